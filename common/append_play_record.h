@@ -1,0 +1,20 @@
+// Appends one PlayRecord to the play log at `path`, creating the log when it
+// is absent. The log is opened for this one record and closed again at once.
+//
+// Reports nothing: the trace of a failure is a missing record. A failed append
+// leaves the log exactly as it was: the record goes out in one write, and a
+// write that fails or comes up short after part of it reached the file is cut
+// back to the size measured before writing. A record that would take the log
+// past 2,147,483,647 bytes is dropped.
+#ifndef PLOG_COMMON_APPEND_PLAY_RECORD_H_
+#define PLOG_COMMON_APPEND_PLAY_RECORD_H_
+
+#include "common/file_system.h"
+#include "common/packed_date_time.h"
+#include "common/short_text.h"
+
+// `path` is not empty and `title` holds 1 to 255 bytes.
+void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
+                      const ShortText& title);
+
+#endif  // PLOG_COMMON_APPEND_PLAY_RECORD_H_

@@ -1,0 +1,29 @@
+#include <time.h>
+
+#include "common/clock.h"
+
+namespace {
+
+class PosixClock : public Clock {
+ public:
+  DateTimeParts Now() override {
+    time_t now = time(nullptr);
+    struct tm local;
+    DateTimeParts parts;
+    if (localtime_r(&now, &local) == nullptr) return parts;
+    parts.year = local.tm_year + 1900;
+    parts.month = local.tm_mon + 1;
+    parts.day = local.tm_mday;
+    parts.hour = local.tm_hour;
+    parts.minute = local.tm_min;
+    parts.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
+    return parts;
+  }
+};
+
+}  // namespace
+
+Clock& PlatformClock() {
+  static PosixClock clock;
+  return clock;
+}

@@ -1,0 +1,67 @@
+// What the programs need from the operating system's files.
+//
+// Every open shares reading and writing with other processes, and nothing
+// locks a file, so that the recorder can append to the play log while the
+// statistics tool reads it. Each call reports through an IoResult; a refused
+// call leaves the file as it was, apart from what a refused write may already
+// have written.
+#ifndef PLOG_COMMON_FILE_SYSTEM_H_
+#define PLOG_COMMON_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/short_text.h"
+
+struct IoResult {
+  bool ok = true;           // false: the system refused the call
+  uint32_t error_code = 0;  // the system's code when !ok
+  size_t bytes = 0;         // may be fewer than asked; the caller decides what that means
+};
+
+enum class OpenMode {
+  // An existing file, for reading (GENERIC_READ, OPEN_EXISTING). A folder is
+  // refused.
+  ReadExisting,
+  // An existing file, for writing (GENERIC_WRITE, OPEN_EXISTING).
+  WriteExisting,
+  // For reading and writing, created empty when absent; an existing file keeps
+  // its bytes (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS).
+  ReadWriteAlways,
+  // A text file created afresh: an existing one is emptied, the handle is
+  // inheritable (GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS).
+  CreateText,
+};
+
+enum class SeekFrom { Begin, Current, End };
+
+// An open file as the platform knows it; the logic never looks inside.
+struct FileHandle {
+  intptr_t value = -1;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // On success `*file` is open and must be closed with Close.
+  virtual IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) = 0;
+  // Reads up to `size` bytes at the file's position; 0 bytes means its end.
+  virtual IoResult Read(FileHandle file, void* buffer, size_t size) = 0;
+  // Writes `size` bytes at the file's position in one call.
+  virtual IoResult Write(FileHandle file, const void* data, size_t size) = 0;
+  // Moves the file's position and gives the new one (SetFilePointer). A seek
+  // by 0 from the end tells the size.
+  virtual IoResult Seek(FileHandle file, int64_t offset, SeekFrom from,
+                        int64_t* position) = 0;
+  // Ends the file at `size` bytes (SetEndOfFile, ftruncate).
+  virtual IoResult CutBack(FileHandle file, int64_t size) = 0;
+  virtual IoResult Close(FileHandle file) = 0;
+  // True for a character device or a pipe, whose output is passed on at every
+  // line end.
+  virtual bool IsDeviceOrPipe(FileHandle file) = 0;
+};
+
+FileSystem& PlatformFileSystem();  // defined in file_system_posix.cpp or file_system_win32.cpp
+
+#endif  // PLOG_COMMON_FILE_SYSTEM_H_

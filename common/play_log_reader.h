@@ -1,0 +1,70 @@
+// PlayLogReader walks a play log record by record, from its first byte to its
+// end, through a read buffer of 2048 bytes.
+//
+// The reader only reads: it never repairs a log that ends in a record cut
+// short, because the recorder may be appending at that moment. It shares
+// reading and writing, so records appended while it runs are read too: Size is
+// asked of the file system afresh on every call.
+//
+// Failure: the first failure sets the sticky status. A read meeting the end of
+// the file gives ReadShort, a refused one AccessFailed; the destination of that
+// read is all zero bytes, Position and Size then return -1 and every later read
+// gives zero bytes. A file larger than 2,147,483,647 bytes ends at that size.
+#ifndef PLOG_COMMON_PLAY_LOG_READER_H_
+#define PLOG_COMMON_PLAY_LOG_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "common/file_system.h"
+#include "common/packed_date_time.h"
+#include "common/short_text.h"
+#include "common/stream_status.h"
+
+class PlayLogReader {
+ public:
+  static constexpr size_t kBufferSize = 2048;
+
+  explicit PlayLogReader(FileSystem& files);
+  ~PlayLogReader();  // closes the file if it is still open
+  PlayLogReader(const PlayLogReader&) = delete;
+  PlayLogReader& operator=(const PlayLogReader&) = delete;
+
+  // Opens the existing log at `path` for reading; the status is then Ok or
+  // OpenFailed.
+  void Open(const ShortText& path);
+  // The offset of the next byte a read will hand out; -1 unless Ok.
+  int32_t Position();
+  // The file's size as the file system reports it now; -1 unless Ok.
+  // Position is unchanged by it.
+  int32_t Size();
+  // The next 4 bytes, least significant first; 0 when the read fails.
+  PackedDateTime ReadStamp();
+  // The next length-prefixed title; none for a length of 0 or a failed length
+  // read. A title whose bytes cannot all be read comes back with its length
+  // and all bytes zero, and the status is then not Ok.
+  std::optional<ShortText> ReadTitle();
+  // Closes the file; the reader can be opened again afterwards.
+  void Close();
+
+  StreamStatus status() const { return status_; }
+  uint32_t error_code() const { return error_code_; }
+
+ private:
+  void Fail(StreamStatus status, uint32_t error_code);
+  void ReadBytes(uint8_t* destination, size_t n);
+  bool Refill();
+
+  FileSystem& files_;
+  FileHandle file_;
+  bool open_ = false;
+  StreamStatus status_ = StreamStatus::OpenFailed;
+  uint32_t error_code_ = 0;
+  uint8_t* buffer_ = nullptr;  // kBufferSize bytes, from Open to Close
+  size_t buffered_ = 0;        // valid bytes in buffer_
+  size_t next_ = 0;            // index of the next unread byte
+  int64_t file_position_ = 0;  // where the file's position stands: the end of buffer_
+};
+
+#endif  // PLOG_COMMON_PLAY_LOG_READER_H_

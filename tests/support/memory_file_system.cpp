@@ -1,0 +1,137 @@
+#include "tests/support/memory_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+void MemoryFileSystem::SetContents(const std::string& name, const std::string& bytes) {
+  files_[name] = bytes;
+}
+
+std::optional<std::string> MemoryFileSystem::Contents(const std::string& name) const {
+  auto it = files_.find(name);
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
+}
+
+void MemoryFileSystem::FailNth(FileOp op, int n, uint32_t error_code) {
+  failures_[{static_cast<int>(op), n}] = error_code;
+}
+
+std::optional<IoResult> MemoryFileSystem::Count(FileOp op) {
+  int n = ++calls_[static_cast<int>(op)];
+  auto it = failures_.find({static_cast<int>(op), n});
+  if (it == failures_.end()) return std::nullopt;
+  IoResult refused;
+  refused.ok = false;
+  refused.error_code = it->second;
+  return refused;
+}
+
+MemoryFileSystem::Handle* MemoryFileSystem::Find(FileHandle file) {
+  auto it = handles_.find(file.value);
+  if (it == handles_.end()) {
+    ADD_FAILURE() << "call on a file handle that is not open: " << file.value;
+    return nullptr;
+  }
+  return &it->second;
+}
+
+IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, FileHandle* file) {
+  if (auto refused = Count(FileOp::Open)) return *refused;
+  std::string name(short_name.view());
+  IoResult result;
+  bool writes = mode != OpenMode::ReadExisting;
+  bool exists = Exists(name);
+  if (folders_.count(name) != 0 || (writes && exists && read_only_.count(name) != 0)) {
+    result.ok = false;
+    result.error_code = kErrorAccessDenied;
+    return result;
+  }
+  if (!exists && (mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting)) {
+    result.ok = false;
+    result.error_code = kErrorFileNotFound;
+    return result;
+  }
+  if (!exists || mode == OpenMode::CreateText) files_[name].clear();
+  Handle handle;
+  handle.name = name;
+  handle.can_read = mode != OpenMode::WriteExisting;
+  handle.can_write = writes;
+  file->value = next_handle_++;
+  handles_[file->value] = handle;
+  return result;
+}
+
+IoResult MemoryFileSystem::Read(FileHandle file, void* buffer, size_t size) {
+  Handle* handle = Find(file);
+  if (handle == nullptr) return IoResult{false, 6, 0};
+  EXPECT_TRUE(handle->can_read) << "read from a file not opened for reading";
+  if (auto refused = Count(FileOp::Read)) return *refused;
+  auto cut = cut_reads_.find(calls_[static_cast<int>(FileOp::Read)]);
+  if (cut != cut_reads_.end()) size = std::min(size, cut->second);
+  const std::string& bytes = files_[handle->name];
+  IoResult result;
+  if (handle->position < static_cast<int64_t>(bytes.size())) {
+    result.bytes = std::min(size, bytes.size() - static_cast<size_t>(handle->position));
+    std::memcpy(buffer, bytes.data() + handle->position, result.bytes);
+  }
+  handle->position += static_cast<int64_t>(result.bytes);
+  return result;
+}
+
+IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size) {
+  Handle* handle = Find(file);
+  if (handle == nullptr) return IoResult{false, 6, 0};
+  EXPECT_TRUE(handle->can_write) << "write to a file not opened for writing";
+  if (auto refused = Count(FileOp::Write)) return *refused;
+  auto cut = cut_writes_.find(calls_[static_cast<int>(FileOp::Write)]);
+  if (cut != cut_writes_.end()) size = std::min(size, cut->second);
+  std::string& bytes = files_[handle->name];
+  size_t end = static_cast<size_t>(handle->position) + size;
+  if (bytes.size() < end) bytes.resize(end);
+  if (size > 0) bytes.replace(static_cast<size_t>(handle->position), size,
+                              static_cast<const char*>(data), size);
+  handle->position = static_cast<int64_t>(end);
+  write_sizes_.push_back(size);
+  IoResult result;
+  result.bytes = size;
+  return result;
+}
+
+IoResult MemoryFileSystem::Seek(FileHandle file, int64_t offset, SeekFrom from,
+                                int64_t* position) {
+  Handle* handle = Find(file);
+  if (handle == nullptr) return IoResult{false, 6, 0};
+  if (auto refused = Count(FileOp::Seek)) return *refused;
+  int64_t base = 0;
+  if (from == SeekFrom::Current) base = handle->position;
+  if (from == SeekFrom::End) base = static_cast<int64_t>(files_[handle->name].size());
+  if (base + offset < 0) return IoResult{false, 131, 0};  // ERROR_NEGATIVE_SEEK
+  handle->position = base + offset;
+  *position = handle->position;
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::CutBack(FileHandle file, int64_t size) {
+  Handle* handle = Find(file);
+  if (handle == nullptr) return IoResult{false, 6, 0};
+  EXPECT_TRUE(handle->can_write) << "cut back a file not opened for writing";
+  if (auto refused = Count(FileOp::CutBack)) return *refused;
+  std::string& bytes = files_[handle->name];
+  if (static_cast<int64_t>(bytes.size()) > size) bytes.resize(static_cast<size_t>(size));
+  handle->position = size;
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::Close(FileHandle file) {
+  if (Find(file) == nullptr) return IoResult{false, 6, 0};
+  handles_.erase(file.value);
+  return IoResult{};
+}
+
+bool MemoryFileSystem::IsDeviceOrPipe(FileHandle file) {
+  Handle* handle = Find(file);
+  return handle != nullptr && devices_.count(handle->name) != 0;
+}

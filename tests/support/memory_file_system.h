@@ -1,0 +1,78 @@
+// MemoryFileSystem: files held in memory, for tests of everything that goes
+// through the file seam. It can refuse the Nth call of each kind and cut the
+// Nth read or write short, so that every failure path is reachable without a
+// real disk fault. Misuse (a call on a handle that is not open) fails the test.
+#ifndef PLOG_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+#define PLOG_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/file_system.h"
+
+enum class FileOp { Open, Seek, Read, Write, CutBack };
+
+constexpr uint32_t kErrorFileNotFound = 2;
+constexpr uint32_t kErrorAccessDenied = 5;
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  void SetContents(const std::string& name, const std::string& bytes);
+  // The bytes of `name`, or none when there is no such file.
+  std::optional<std::string> Contents(const std::string& name) const;
+  bool Exists(const std::string& name) const { return files_.count(name) != 0; }
+  // Opens for writing are refused, as for a write-protected file.
+  void SetReadOnly(const std::string& name) { read_only_.insert(name); }
+  // `name` is a folder: every open of it is refused.
+  void AddFolder(const std::string& name) { folders_.insert(name); }
+  // `name` is a character device or a pipe.
+  void SetDeviceOrPipe(const std::string& name) { devices_.insert(name); }
+
+  // The nth call (counted from 1) of `op` is refused with `error_code`.
+  void FailNth(FileOp op, int n, uint32_t error_code = kErrorAccessDenied);
+  // The nth write or read takes or gives at most `bytes` bytes.
+  void CutNthWrite(int n, size_t bytes) { cut_writes_[n] = bytes; }
+  void CutNthRead(int n, size_t bytes) { cut_reads_[n] = bytes; }
+
+  int CallCount(FileOp op) const { return calls_[static_cast<int>(op)]; }
+  int OpenCount() const { return CallCount(FileOp::Open); }
+  // Handles opened and not yet closed.
+  size_t OpenHandles() const { return handles_.size(); }
+  // The sizes of the writes made so far, in order.
+  const std::vector<size_t>& WriteSizes() const { return write_sizes_; }
+
+  IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override;
+  IoResult Read(FileHandle file, void* buffer, size_t size) override;
+  IoResult Write(FileHandle file, const void* data, size_t size) override;
+  IoResult Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) override;
+  IoResult CutBack(FileHandle file, int64_t size) override;
+  IoResult Close(FileHandle file) override;
+  bool IsDeviceOrPipe(FileHandle file) override;
+
+ private:
+  struct Handle {
+    std::string name;
+    bool can_read = false;
+    bool can_write = false;
+    int64_t position = 0;
+  };
+  // Counts the call; gives a refusal when this one was set to fail.
+  std::optional<IoResult> Count(FileOp op);
+  Handle* Find(FileHandle file);
+
+  std::map<std::string, std::string> files_;
+  std::set<std::string> read_only_, folders_, devices_;
+  std::map<intptr_t, Handle> handles_;
+  intptr_t next_handle_ = 1;
+  int calls_[5] = {};
+  std::map<std::pair<int, int>, uint32_t> failures_;
+  std::map<int, size_t> cut_writes_, cut_reads_;
+  std::vector<size_t> write_sizes_;
+};
+
+#endif  // PLOG_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_

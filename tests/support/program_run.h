@@ -1,0 +1,57 @@
+// Runs the real programs from end-to-end tests, on both targets. Programs are
+// found in the folder of the running test executable (the build's bin folder),
+// with ".exe" appended on Windows.
+#ifndef PLOG_TESTS_SUPPORT_PROGRAM_RUN_H_
+#define PLOG_TESTS_SUPPORT_PROGRAM_RUN_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int exit_code = -1;  // -1: did not end within the time allowed (it was killed)
+  std::string out;     // the bytes it wrote to standard output
+  std::string err;     // the bytes it wrote to standard error
+};
+
+struct RunOptions {
+  std::string working_folder;  // empty: the test's own
+  int timeout_ms = 30000;
+};
+
+// The full path of a program next to the test executable ("plogds" gives
+// ".../bin/plogds" or "...\bin\plogds.exe").
+std::string ProgramPath(const std::string& name);
+
+// Runs `name` with each of `arguments` as one word of its command line, waits
+// for its end and gives its exit code and output.
+ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& arguments,
+                         const RunOptions& options = {});
+
+// A program started in the background, its standard input a pipe.
+class RunningProgram {
+ public:
+  virtual ~RunningProgram() = default;  // kills the program if it still runs
+  // Writes `bytes` to its standard input.
+  virtual bool WriteInput(const std::string& bytes) = 0;
+  // Waits up to `timeout_ms` for its end; its exit code, or none.
+  virtual std::optional<int> Wait(int timeout_ms) = 0;
+  virtual void Kill() = 0;
+  // The process id (for signals on Linux).
+  virtual long Id() const = 0;
+};
+
+std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
+                                             const std::vector<std::string>& arguments,
+                                             const RunOptions& options = {});
+
+// A new empty folder for one test, inside the system's temporary folder.
+std::string MakeTempFolder();
+// Reads and writes whole files by path, as bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// Joins a folder and a name with the platform's separator.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+#endif  // PLOG_TESTS_SUPPORT_PROGRAM_RUN_H_
