@@ -45,7 +45,9 @@ class PlayLogReader {
   // read. A title whose bytes cannot all be read comes back with its length
   // and all bytes zero, and the status is then not Ok.
   std::optional<ShortText> ReadTitle();
-  // Closes the file; the reader can be opened again afterwards.
+  // Closes the file and releases the buffer. The status of a failure stays
+  // (a refused read remains AccessFailed); a reader closed without failure
+  // reads as not open. It can be opened again afterwards.
   void Close();
 
   StreamStatus status() const { return status_; }

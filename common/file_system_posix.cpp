@@ -1,0 +1,117 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/file_system.h"
+
+namespace {
+
+IoResult PosixError() {
+  IoResult result;
+  result.ok = false;
+  result.error_code = static_cast<uint32_t>(errno);
+  return result;
+}
+
+IoResult PosixError(int error) {
+  errno = error;
+  return PosixError();
+}
+
+int ToFd(FileHandle file) { return static_cast<int>(file.value); }
+
+class PosixFileSystem : public FileSystem {
+ public:
+  IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+      case OpenMode::ReadExisting: flags |= O_RDONLY; break;
+      case OpenMode::WriteExisting: flags |= O_WRONLY; break;
+      // Emptied below, once the file is known to be writable.
+      case OpenMode::ReadWriteAlways:
+      case OpenMode::CreateText: flags |= O_RDWR | O_CREAT; break;
+    }
+    int fd;
+    do {
+      fd = open(name.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return PosixError();
+    struct stat info;
+    if (fstat(fd, &info) != 0) return CloseAfter(fd, PosixError());
+    // Windows refuses to open a folder as a file; Linux opens it for reading.
+    if (S_ISDIR(info.st_mode)) return CloseAfter(fd, PosixError(EISDIR));
+    // A file without write permission is write-protected for everybody, root
+    // included, as a read-only file is on Windows.
+    bool writes = mode != OpenMode::ReadExisting;
+    if (writes && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      return CloseAfter(fd, PosixError(EACCES));
+    }
+    if (mode == OpenMode::CreateText && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+      return CloseAfter(fd, PosixError());
+    }
+    file->value = fd;
+    return IoResult{};
+  }
+
+  IoResult Read(FileHandle file, void* buffer, size_t size) override {
+    ssize_t got;
+    do {
+      got = read(ToFd(file), buffer, size);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return PosixError();
+    IoResult result;
+    result.bytes = static_cast<size_t>(got);
+    return result;
+  }
+
+  IoResult Write(FileHandle file, const void* data, size_t size) override {
+    ssize_t put;
+    do {
+      put = write(ToFd(file), data, size);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) return PosixError();
+    IoResult result;
+    result.bytes = static_cast<size_t>(put);
+    return result;
+  }
+
+  IoResult Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) override {
+    int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    off_t moved = lseek(ToFd(file), static_cast<off_t>(offset), whence);
+    if (moved < 0) return PosixError();
+    *position = static_cast<int64_t>(moved);
+    return IoResult{};
+  }
+
+  IoResult CutBack(FileHandle file, int64_t size) override {
+    if (ftruncate(ToFd(file), static_cast<off_t>(size)) != 0) return PosixError();
+    if (lseek(ToFd(file), static_cast<off_t>(size), SEEK_SET) < 0) return PosixError();
+    return IoResult{};
+  }
+
+  IoResult Close(FileHandle file) override {
+    // Linux releases the descriptor even when close reports an error.
+    if (close(ToFd(file)) != 0 && errno != EINTR) return PosixError();
+    return IoResult{};
+  }
+
+  bool IsDeviceOrPipe(FileHandle file) override {
+    struct stat info;
+    if (fstat(ToFd(file), &info) != 0) return false;
+    return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  }
+
+ private:
+  static IoResult CloseAfter(int fd, IoResult failure) {
+    close(fd);
+    return failure;
+  }
+};
+
+}  // namespace
+
+FileSystem& PlatformFileSystem() {
+  static PosixFileSystem files;
+  return files;
+}

@@ -1,0 +1,105 @@
+#include <windows.h>
+
+#include "common/file_system.h"
+
+namespace {
+
+IoResult WindowsError() {
+  IoResult result;
+  result.ok = false;
+  result.error_code = GetLastError();
+  return result;
+}
+
+HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+
+class Win32FileSystem : public FileSystem {
+ public:
+  IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
+    DWORD access = GENERIC_READ | GENERIC_WRITE;
+    DWORD creation = OPEN_ALWAYS;
+    SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    SECURITY_ATTRIBUTES* security = nullptr;
+    switch (mode) {
+      case OpenMode::ReadExisting:
+        access = GENERIC_READ;
+        creation = OPEN_EXISTING;
+        break;
+      case OpenMode::WriteExisting:
+        access = GENERIC_WRITE;
+        creation = OPEN_EXISTING;
+        break;
+      case OpenMode::ReadWriteAlways:
+        break;
+      case OpenMode::CreateText:
+        creation = CREATE_ALWAYS;
+        security = &inheritable;
+        break;
+    }
+    HANDLE handle = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, security,
+                                creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return WindowsError();
+    file->value = reinterpret_cast<intptr_t>(handle);
+    return IoResult{};
+  }
+
+  IoResult Read(FileHandle file, void* buffer, size_t size) override {
+    DWORD got = 0;
+    if (!ReadFile(ToHandle(file), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+      return WindowsError();
+    }
+    IoResult result;
+    result.bytes = got;
+    return result;
+  }
+
+  IoResult Write(FileHandle file, const void* data, size_t size) override {
+    DWORD put = 0;
+    if (!WriteFile(ToHandle(file), data, static_cast<DWORD>(size), &put, nullptr)) {
+      IoResult failure = WindowsError();
+      failure.bytes = put;
+      return failure;
+    }
+    IoResult result;
+    result.bytes = put;
+    return result;
+  }
+
+  IoResult Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) override {
+    DWORD method = from == SeekFrom::Begin     ? FILE_BEGIN
+                   : from == SeekFrom::Current ? FILE_CURRENT
+                                               : FILE_END;
+    LONG high = static_cast<LONG>(offset >> 32);
+    SetLastError(NO_ERROR);
+    DWORD low = SetFilePointer(ToHandle(file), static_cast<LONG>(offset & 0xFFFFFFFF), &high, method);
+    // INVALID_SET_FILE_POINTER is also a valid low half; only the last error tells.
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return WindowsError();
+    *position = static_cast<int64_t>(static_cast<uint64_t>(static_cast<DWORD>(high)) << 32 | low);
+    return IoResult{};
+  }
+
+  IoResult CutBack(FileHandle file, int64_t size) override {
+    int64_t position = 0;
+    IoResult moved = Seek(file, size, SeekFrom::Begin, &position);
+    if (!moved.ok) return moved;
+    if (!SetEndOfFile(ToHandle(file))) return WindowsError();
+    return IoResult{};
+  }
+
+  IoResult Close(FileHandle file) override {
+    if (!CloseHandle(ToHandle(file))) return WindowsError();
+    return IoResult{};
+  }
+
+  bool IsDeviceOrPipe(FileHandle file) override {
+    DWORD type = GetFileType(ToHandle(file));
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+  }
+};
+
+}  // namespace
+
+FileSystem& PlatformFileSystem() {
+  static Win32FileSystem files;
+  return files;
+}
