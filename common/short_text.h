@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class ShortText {
@@ -17,6 +18,7 @@ class ShortText {
   // Takes the first 255 bytes of `text`; the rest is cut.
   ShortText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
   ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
+  ShortText(const std::string& text) : ShortText(std::string_view(text)) {}  // NOLINT
 
   void Assign(std::string_view text);
   // Appends as much of `text` as fits; joining cuts the result at 255 bytes.

@@ -85,8 +85,11 @@ IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size)
   Handle* handle = Find(file);
   if (handle == nullptr) return IoResult{false, 6, 0};
   EXPECT_TRUE(handle->can_write) << "write to a file not opened for writing";
-  if (auto refused = Count(FileOp::Write)) return *refused;
+  std::optional<IoResult> refused = Count(FileOp::Write);
   auto cut = cut_writes_.find(calls_[static_cast<int>(FileOp::Write)]);
+  // A refused write without a cut writes nothing; with one, it is a full disk
+  // that took part of the bytes before refusing.
+  if (refused && cut == cut_writes_.end()) return *refused;
   if (cut != cut_writes_.end()) size = std::min(size, cut->second);
   std::string& bytes = files_[handle->name];
   size_t end = static_cast<size_t>(handle->position) + size;
@@ -95,7 +98,7 @@ IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size)
                               static_cast<const char*>(data), size);
   handle->position = static_cast<int64_t>(end);
   write_sizes_.push_back(size);
-  IoResult result;
+  IoResult result = refused ? *refused : IoResult{};
   result.bytes = size;
   return result;
 }

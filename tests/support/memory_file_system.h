@@ -35,7 +35,8 @@ class MemoryFileSystem : public FileSystem {
 
   // The nth call (counted from 1) of `op` is refused with `error_code`.
   void FailNth(FileOp op, int n, uint32_t error_code = kErrorAccessDenied);
-  // The nth write or read takes or gives at most `bytes` bytes.
+  // The nth write or read takes or gives at most `bytes` bytes. A write both
+  // cut and refused writes its bytes and then reports the refusal.
   void CutNthWrite(int n, size_t bytes) { cut_writes_[n] = bytes; }
   void CutNthRead(int n, size_t bytes) { cut_reads_[n] = bytes; }
 

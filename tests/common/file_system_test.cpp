@@ -1,0 +1,173 @@
+// One suite for every implementation of the file seam: the in-memory one of
+// the tests and the platform's own on real files in a temporary folder.
+#include "common/file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "common/append_play_record.h"
+#include "common/play_log_reader.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MemoryFiles {
+ public:
+  FileSystem& files() { return files_; }
+  ShortText Path(const std::string& name) { return ShortText(name); }
+  void Put(const std::string& name, const std::string& bytes) { files_.SetContents(name, bytes); }
+  std::optional<std::string> Get(const std::string& name) { return files_.Contents(name); }
+  void WriteProtect(const std::string& name) { files_.SetReadOnly(name); }
+  void MakeFolder(const std::string& name) { files_.AddFolder(name); }
+
+ private:
+  MemoryFileSystem files_;
+};
+
+class PlatformFiles {
+ public:
+  PlatformFiles() {
+    folder_ = fs::temp_directory_path() /
+              ("plog-files-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  ~PlatformFiles() {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+    }
+    fs::remove_all(folder_, ignored);
+  }
+  FileSystem& files() { return PlatformFileSystem(); }
+  ShortText Path(const std::string& name) { return ShortText((folder_ / name).string()); }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::optional<std::string> Get(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteProtect(const std::string& name) {
+    fs::permissions(folder_ / name, fs::perms::owner_read | fs::perms::group_read |
+                                        fs::perms::others_read);
+  }
+  void MakeFolder(const std::string& name) { fs::create_directories(folder_ / name); }
+
+ private:
+  fs::path folder_;
+};
+
+template <typename Files>
+class FileSystemTest : public testing::Test {
+ protected:
+  Files files_;
+};
+
+using Implementations = testing::Types<MemoryFiles, PlatformFiles>;
+TYPED_TEST_SUITE(FileSystemTest, Implementations);
+
+const std::string kRecord = "\xCA\x73\x8A\x28\x03" "abc";
+
+TYPED_TEST(FileSystemTest, AppendingToAMissingLogCreatesExactlyOneRecord) {
+  AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 0x288A73CA, "abc");
+  EXPECT_EQ(this->files_.Get("play.log"), kRecord);
+}
+
+TYPED_TEST(FileSystemTest, AppendsSucceedWhileAReaderHoldsTheLogOpen) {
+  this->files_.Put("play.log", RecordBytes(1, "one"));
+  PlayLogReader reader(this->files_.files());
+  reader.Open(this->files_.Path("play.log"));
+  ASSERT_EQ(reader.status(), StreamStatus::Ok);
+  EXPECT_EQ(reader.Size(), 8);
+  AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 2, "two");
+  EXPECT_EQ(reader.ReadStamp(), 1u);
+  EXPECT_EQ(reader.ReadTitle(), ShortText("one"));
+  EXPECT_EQ(reader.Size(), 16);
+  EXPECT_EQ(reader.ReadStamp(), 2u);
+  EXPECT_EQ(reader.ReadTitle(), ShortText("two"));
+  EXPECT_EQ(reader.Position(), reader.Size());
+  reader.Close();
+  EXPECT_EQ(this->files_.Get("play.log"), RecordBytes(1, "one") + RecordBytes(2, "two"));
+}
+
+TYPED_TEST(FileSystemTest, AppendingToAWriteProtectedLogLeavesItUnchanged) {
+  this->files_.Put("play.log", RecordBytes(1, "one"));
+  this->files_.WriteProtect("play.log");
+  AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 2, "two");
+  EXPECT_EQ(this->files_.Get("play.log"), RecordBytes(1, "one"));
+}
+
+TYPED_TEST(FileSystemTest, AFolderOrAMissingFileDoesNotOpenForReading) {
+  this->files_.MakeFolder("folder");
+  for (const char* name : {"folder", "absent.log"}) {
+    SCOPED_TRACE(name);
+    FileHandle file;
+    EXPECT_FALSE(
+        this->files_.files().Open(this->files_.Path(name), OpenMode::ReadExisting, &file).ok);
+  }
+}
+
+TYPED_TEST(FileSystemTest, ATextFileIsCreatedAfresh) {
+  this->files_.Put("now.txt", "an older and longer line\r\n");
+  FileSystem& files = this->files_.files();
+  FileHandle file;
+  ASSERT_TRUE(files.Open(this->files_.Path("now.txt"), OpenMode::CreateText, &file).ok);
+  IoResult written = files.Write(file, "new\r\n", 5);
+  EXPECT_TRUE(written.ok);
+  EXPECT_EQ(written.bytes, 5u);
+  EXPECT_FALSE(files.IsDeviceOrPipe(file));
+  EXPECT_TRUE(files.Close(file).ok);
+  EXPECT_EQ(this->files_.Get("now.txt"), "new\r\n");
+}
+
+TYPED_TEST(FileSystemTest, SeekTellsTheSizeAndCutBackShortens) {
+  this->files_.Put("data", "0123456789");
+  FileSystem& files = this->files_.files();
+  FileHandle file;
+  ASSERT_TRUE(files.Open(this->files_.Path("data"), OpenMode::ReadWriteAlways, &file).ok);
+  int64_t position = -1;
+  ASSERT_TRUE(files.Seek(file, 0, SeekFrom::End, &position).ok);
+  EXPECT_EQ(position, 10);
+  ASSERT_TRUE(files.CutBack(file, 4).ok);
+  ASSERT_TRUE(files.Seek(file, 0, SeekFrom::Current, &position).ok);
+  EXPECT_EQ(position, 4);
+  EXPECT_TRUE(files.Close(file).ok);
+  EXPECT_EQ(this->files_.Get("data"), "0123");
+}
+
+// Positions stay within signed 32 bits. A sparse file stands in for a full
+// log, so that nothing of its size is written.
+TEST(PlatformFileSystemTest, TheLogEndsAtTheLargest32BitSize) {
+  PlatformFiles files;
+  const int64_t kMax = 2147483647;
+  FileHandle file;
+  ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::ReadWriteAlways, &file).ok);
+  ASSERT_TRUE(files.files().CutBack(file, kMax - 8).ok);
+  files.files().Close(file);
+
+  AppendPlayRecord(files.files(), files.Path("full.log"), 1, "abcd");  // 9 bytes: past the end
+  EXPECT_EQ(fs::file_size(files.Path("full.log").c_str()), static_cast<uintmax_t>(kMax - 8));
+  AppendPlayRecord(files.files(), files.Path("full.log"), 1, "abc");  // 8 bytes: exactly full
+  EXPECT_EQ(fs::file_size(files.Path("full.log").c_str()), static_cast<uintmax_t>(kMax));
+
+  ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::ReadWriteAlways, &file).ok);
+  ASSERT_TRUE(files.files().CutBack(file, kMax + 100).ok);
+  files.files().Close(file);
+  PlayLogReader reader(files.files());
+  reader.Open(files.Path("full.log"));
+  EXPECT_EQ(reader.Size(), kMax);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "common/play_log_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/append_play_record.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+const char kLog[] = "play.log";
+
+class PlayLogReaderTest : public testing::Test {
+ protected:
+  PlayLogReader& OpenLog(const std::string& bytes) {
+    files_.SetContents(kLog, bytes);
+    reader_.Open(kLog);
+    EXPECT_EQ(reader_.status(), StreamStatus::Ok);
+    return reader_;
+  }
+
+  MemoryFileSystem files_;
+  PlayLogReader reader_{files_};
+};
+
+TEST_F(PlayLogReaderTest, AnEmptyLogStartsAtItsEnd) {
+  PlayLogReader& reader = OpenLog("");
+  EXPECT_EQ(reader.Position(), 0);
+  EXPECT_EQ(reader.Size(), 0);
+}
+
+TEST_F(PlayLogReaderTest, ReadsTheStampLeastSignificantByteFirst) {
+  PlayLogReader& reader = OpenLog("\xCA\x73\x8A\x28\x03" "abc");
+  EXPECT_EQ(reader.Size(), 8);
+  PackedDateTime stamp = reader.ReadStamp();
+  EXPECT_EQ(stamp & 0xFFFF, 0x73CAu) << "TimeWord";
+  EXPECT_EQ(stamp >> 16, 0x288Au) << "DateWord";
+  EXPECT_EQ(reader.ReadTitle(), ShortText("abc"));
+  EXPECT_EQ(reader.Position(), 8);
+  EXPECT_EQ(reader.Size(), 8);
+}
+
+TEST_F(PlayLogReaderTest, ReadsBackWhatTheWriterAppended) {
+  // Enough records that some straddle the 2048th byte and later refills.
+  std::vector<std::string> titles;
+  for (int i = 0; i < 40; ++i) titles.push_back(std::string(1 + (i * 37) % 255, 'a' + i % 26));
+  titles.push_back(std::string(255, '\xFE'));
+  for (size_t i = 0; i < titles.size(); ++i) {
+    AppendPlayRecord(files_, kLog, 0x28210000 + static_cast<uint32_t>(i), titles[i]);
+  }
+  reader_.Open(kLog);
+  for (size_t i = 0; i < titles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reader_.ReadStamp(), 0x28210000 + i);
+    EXPECT_EQ(reader_.ReadTitle(), ShortText(titles[i]));
+  }
+  EXPECT_EQ(reader_.status(), StreamStatus::Ok);
+  EXPECT_EQ(reader_.Position(), reader_.Size());
+  EXPECT_GT(reader_.Size(), 2 * 2048);
+}
+
+TEST_F(PlayLogReaderTest, ATitleOfLengthZeroIsPassedOver) {
+  PlayLogReader& reader = OpenLog(RecordBytes(1, "") + RecordBytes(2, "next"));
+  EXPECT_EQ(reader.ReadStamp(), 1u);
+  EXPECT_EQ(reader.ReadTitle(), std::nullopt);
+  EXPECT_EQ(reader.status(), StreamStatus::Ok);
+  EXPECT_EQ(reader.Position(), 5);
+  EXPECT_EQ(reader.ReadStamp(), 2u);
+  EXPECT_EQ(reader.ReadTitle(), ShortText("next"));
+}
+
+TEST_F(PlayLogReaderTest, ARecordCutShortEndsTheLog) {
+  const std::string whole = RecordBytes(0x11223344, "abc");
+  struct Case {
+    const char* name;
+    size_t kept;  // bytes of the cut record that are in the file
+    PackedDateTime stamp;
+    std::optional<ShortText> title;
+  };
+  const Case kCases[] = {
+      {"one byte into the stamp", 1, 0, std::nullopt},
+      {"three bytes into the stamp", 3, 0, std::nullopt},
+      {"right after the stamp", 4, 0x11223344, std::nullopt},
+      {"inside the title", 6, 0x11223344, ShortText(std::string(3, '\0'))},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PlayLogReader reader(files_);
+    files_.SetContents(kLog, RecordBytes(7, "first") + whole.substr(0, c.kept));
+    reader.Open(kLog);
+    EXPECT_EQ(reader.ReadStamp(), 7u);
+    EXPECT_EQ(reader.ReadTitle(), ShortText("first"));
+    EXPECT_NE(reader.Position(), reader.Size());
+    EXPECT_EQ(reader.ReadStamp(), c.stamp);
+    EXPECT_EQ(reader.ReadTitle(), c.title);
+    EXPECT_EQ(reader.status(), StreamStatus::ReadShort);
+    EXPECT_EQ(reader.Position(), -1);
+    EXPECT_EQ(reader.Size(), -1);
+    EXPECT_EQ(reader.ReadTitle(), std::nullopt) << "every later read gives zero bytes";
+  }
+}
+
+TEST_F(PlayLogReaderTest, ARefusedReadInTheMiddleStopsTheLog) {
+  std::string log;
+  for (int i = 0; i < 100; ++i) log += RecordBytes(i, std::string(30, 'a' + i % 26));
+  PlayLogReader& reader = OpenLog(log);
+  files_.FailNth(FileOp::Read, 2);  // the refill after the first 2048 bytes
+  int read_back = 0;
+  while (reader.Position() != reader.Size()) {
+    reader.ReadStamp();
+    if (!reader.ReadTitle() || reader.status() != StreamStatus::Ok) break;
+    ++read_back;
+  }
+  EXPECT_EQ(read_back, 2048 / 35);
+  EXPECT_EQ(reader.status(), StreamStatus::AccessFailed);
+  EXPECT_EQ(reader.Position(), -1);
+  reader.Close();
+  EXPECT_EQ(reader.status(), StreamStatus::AccessFailed) << "Close keeps the failure's kind";
+  EXPECT_EQ(files_.OpenHandles(), 0u);
+}
+
+TEST_F(PlayLogReaderTest, SizeSeesRecordsAppendedWhileReading) {
+  PlayLogReader& reader = OpenLog(RecordBytes(1, "one"));
+  EXPECT_EQ(reader.Size(), 8);
+  reader.ReadStamp();
+  EXPECT_EQ(reader.ReadTitle(), ShortText("one"));
+  EXPECT_EQ(reader.Position(), reader.Size());
+  AppendPlayRecord(files_, kLog, 2, "two");
+  EXPECT_EQ(reader.Size(), 16);
+  EXPECT_EQ(reader.ReadStamp(), 2u);
+  EXPECT_EQ(reader.ReadTitle(), ShortText("two"));
+}
+
+TEST_F(PlayLogReaderTest, SizeKeepsTheBytesAlreadyRead) {
+  std::string log;
+  for (int i = 0; i < 50; ++i) log += RecordBytes(i, "title");
+  PlayLogReader& reader = OpenLog(log);
+  while (reader.Position() != reader.Size()) {
+    reader.ReadStamp();
+    ASSERT_EQ(reader.ReadTitle(), ShortText("title"));
+  }
+  EXPECT_EQ(files_.CallCount(FileOp::Read), 1) << "one read serves every record";
+  EXPECT_EQ(reader.Position(), 500);
+}
+
+TEST_F(PlayLogReaderTest, ALogShortenedUnderTheReaderEndsAtItsNewEnd) {
+  PlayLogReader& reader = OpenLog(RecordBytes(1, "one") + RecordBytes(2, "two"));
+  reader.ReadStamp();
+  reader.ReadTitle();
+  files_.SetContents(kLog, RecordBytes(1, "one").substr(0, 6));
+  EXPECT_EQ(reader.Size(), 6);
+  EXPECT_EQ(reader.ReadStamp(), 0u);
+  EXPECT_EQ(reader.status(), StreamStatus::ReadShort);
+}
+
+TEST_F(PlayLogReaderTest, AMissingLogFailsToOpen) {
+  reader_.Open("absent.log");
+  EXPECT_EQ(reader_.status(), StreamStatus::OpenFailed);
+  EXPECT_EQ(reader_.Position(), -1);
+  EXPECT_EQ(reader_.Size(), -1);
+  EXPECT_EQ(reader_.ReadStamp(), 0u);
+  EXPECT_EQ(reader_.ReadTitle(), std::nullopt);
+}
+
+}  // namespace
