@@ -16,6 +16,10 @@
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
 
+// Whether a file made read-only stays unwritable for this process (Wine lets
+// root write one); defined per platform.
+bool WriteProtectionHolds(const std::string& path);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,7 +30,10 @@ class MemoryFiles {
   ShortText Path(const std::string& name) { return ShortText(name); }
   void Put(const std::string& name, const std::string& bytes) { files_.SetContents(name, bytes); }
   std::optional<std::string> Get(const std::string& name) { return files_.Contents(name); }
-  void WriteProtect(const std::string& name) { files_.SetReadOnly(name); }
+  bool WriteProtect(const std::string& name) {
+    files_.SetReadOnly(name);
+    return true;
+  }
   void MakeFolder(const std::string& name) { files_.AddFolder(name); }
 
  private:
@@ -59,9 +66,10 @@ class PlatformFiles {
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void WriteProtect(const std::string& name) {
+  bool WriteProtect(const std::string& name) {
     fs::permissions(folder_ / name, fs::perms::owner_read | fs::perms::group_read |
                                         fs::perms::others_read);
+    return WriteProtectionHolds((folder_ / name).string());
   }
   void MakeFolder(const std::string& name) { fs::create_directories(folder_ / name); }
 
@@ -104,7 +112,9 @@ TYPED_TEST(FileSystemTest, AppendsSucceedWhileAReaderHoldsTheLogOpen) {
 
 TYPED_TEST(FileSystemTest, AppendingToAWriteProtectedLogLeavesItUnchanged) {
   this->files_.Put("play.log", RecordBytes(1, "one"));
-  this->files_.WriteProtect("play.log");
+  if (!this->files_.WriteProtect("play.log")) {
+    GTEST_SKIP() << "this user may write read-only files here (root under Wine)";
+  }
   AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 2, "two");
   EXPECT_EQ(this->files_.Get("play.log"), RecordBytes(1, "one"));
 }
