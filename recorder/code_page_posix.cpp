@@ -1,0 +1,22 @@
+#include "recorder/code_page.h"
+#include "recorder/code_page_tables_posix.h"
+
+namespace {
+
+class PosixCodePage : public CodePage {
+ public:
+  void AnsiToOem(ShortText* text) override {
+    const CodePageTables& tables = LocaleCodePageTables();
+    char* bytes = text->mutable_data();
+    for (size_t i = 0; i < text->size(); ++i) {
+      bytes[i] = static_cast<char>(tables.AnsiToOem((*text)[i]));
+    }
+  }
+};
+
+}  // namespace
+
+CodePage& PlatformCodePage() {
+  static PosixCodePage code_page;
+  return code_page;
+}

@@ -1,0 +1,66 @@
+#include "recorder/recorder_run.h"
+
+#include "recorder/recorder_arguments.h"
+#include "recorder/sample_step.h"
+#include "recorder/title_capture.h"
+
+namespace {
+
+constexpr int kSampleMilliseconds = 1000;
+
+int StopRunningRecorder(StopEvent& events) {
+  EventHandle running;
+  if (!events.Open(&running)) return kExitNoRecorder;
+  events.Signal(running);
+  events.Close(running);
+  return kExitSignalled;
+}
+
+// Tells running recorders to stop until none is left, then creates the event.
+// False when it cannot be created.
+bool TakeOver(StopEvent& events, EventHandle* own) {
+  for (;;) {
+    EventHandle running;
+    while (events.Open(&running)) {
+      events.Signal(running);
+      events.Close(running);
+      events.Sleep(kSampleMilliseconds);
+    }
+    switch (events.Create(own)) {
+      case CreateOutcome::Created:
+        return true;
+      case CreateOutcome::AlreadyExists:
+        // Another recorder started at the same moment: hand over to this one
+        // too, so that only the later one records.
+        events.Close(*own);
+        break;
+      case CreateOutcome::Failed:
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& platform) {
+  StopEvent& events = platform.stop_event;
+  if (!words.empty() && IsStopCommand(words[0])) return StopRunningRecorder(events);
+  if (words.empty()) return kExitNoArguments;
+
+  const RecorderArguments arguments = RecorderArgumentsFromWords(words);
+  EventHandle own;
+  if (!TakeOver(events, &own)) return kExitCannotCreate;
+  events.InstallControlHandler(own);
+
+  bool stop_flag = false;
+  TitleCapture capture(platform.window, platform.code_page, stop_flag);
+  SampleStep step(arguments, capture, platform.files, platform.clock);
+  // A failed wait samples like a time-out; only a signal ends the loop.
+  while (events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) step.Run();
+  stop_flag = true;
+  step.Run();
+
+  events.RemoveControlHandler();
+  events.Close(own);
+  return kExitStopped;
+}

@@ -1,0 +1,36 @@
+// The recorder from start to exit: serves the stop command, hands over from a
+// running recorder, creates the StopEvent and samples once a second until the
+// event is signalled, then runs the final step. Returns the exit code; shows
+// nothing and exits nowhere else.
+#ifndef PLOG_RECORDER_RECORDER_RUN_H_
+#define PLOG_RECORDER_RECORDER_RUN_H_
+
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/file_system.h"
+#include "recorder/code_page.h"
+#include "recorder/player_window.h"
+#include "recorder/stop_event.h"
+
+// The exit codes.
+constexpr int kExitStopped = 0;         // stopped through the StopEvent after the final step
+constexpr int kExitNoRecorder = 252;    // stop command, but no recorder is running
+constexpr int kExitCannotCreate = 253;  // the StopEvent cannot be created
+constexpr int kExitSignalled = 254;     // stop command, and the running recorder was signalled
+constexpr int kExitNoArguments = 255;
+
+// What the recorder needs from the operating system.
+struct RecorderPlatform {
+  StopEvent& stop_event;
+  PlayerWindow& window;
+  CodePage& code_page;
+  FileSystem& files;
+  Clock& clock;
+};
+
+// `words`: the command line's words after the program's name, whole.
+int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& platform);
+
+#endif  // PLOG_RECORDER_RECORDER_RUN_H_

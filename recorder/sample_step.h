@@ -1,0 +1,44 @@
+// SampleStep: the recorder's unit of work, run once a second and once more as
+// the final step.
+//
+// It compares the current title with LastTitle ("<plog>" at start, so that the
+// first step counts as a change). An unchanged title touches no file and
+// allocates nothing. On a change the now-playing file is created afresh and
+// given its one line (argument 2, the title and argument 3; argument 4 while
+// there is no title; then CR LF) in one write, so that a reader polling it
+// finds it blank only for the shortest moment; then, for a title that is not
+// empty and a play log named, one PlayRecord is appended, stamped with the
+// local clock. Nothing is reported: a now-playing file that cannot be created
+// or written still lets the record be appended, and a lost record is never
+// retried, since the change stays taken.
+#ifndef PLOG_RECORDER_SAMPLE_STEP_H_
+#define PLOG_RECORDER_SAMPLE_STEP_H_
+
+#include "common/clock.h"
+#include "common/file_system.h"
+#include "common/short_text.h"
+#include "recorder/recorder_arguments.h"
+#include "recorder/title_source.h"
+
+class SampleStep {
+ public:
+  // Everything passed in must outlive the step.
+  SampleStep(const RecorderArguments& arguments, TitleSource& titles, FileSystem& files,
+             Clock& clock)
+      : arguments_(arguments), titles_(titles), files_(files), clock_(clock) {}
+
+  void Run();
+
+  const ShortText& last_title() const { return last_title_; }
+
+ private:
+  void WriteNowPlaying();
+
+  const RecorderArguments& arguments_;
+  TitleSource& titles_;
+  FileSystem& files_;
+  Clock& clock_;
+  ShortText last_title_ = "<plog>";
+};
+
+#endif  // PLOG_RECORDER_SAMPLE_STEP_H_

@@ -1,0 +1,66 @@
+// The StopEvent, through which a later recorder, the stop command or a
+// control event ends the running recorder; with the control handler that
+// signals it and the sleep of the hand-over.
+//
+// Windows: the named auto-reset event "hnkvoir_ulf_uqhu_qa_tvbzusgpl"
+// (OpenEventA, CreateEventA, SetEvent, WaitForSingleObject, CloseHandle), the
+// console control handler (SetConsoleCtrlHandler) and Sleep.
+//
+// Linux: an abstract-namespace UNIX datagram socket named after the event, a
+// full stop and the user's numeric id, so that every user has a recorder of
+// their own. Opening connects to it (refused while no recorder holds it),
+// signalling sends one datagram, creating binds the name, waiting polls. Only
+// a datagram from a sender of the recorder's own user id counts as a signal;
+// any other is read and ignored, since an abstract name has no permissions.
+// The name is gone when the socket closes, also when the process is killed.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT stand in for the control events.
+#ifndef PLOG_RECORDER_STOP_EVENT_H_
+#define PLOG_RECORDER_STOP_EVENT_H_
+
+#include <cstdint>
+#include <memory>
+
+// A handle to the event as the platform knows it; the logic never looks inside.
+struct EventHandle {
+  intptr_t value = -1;
+};
+
+enum class CreateOutcome {
+  Created,
+  // An event of that name was there already: another recorder created it at
+  // the same moment. The handle is valid and must be closed.
+  AlreadyExists,
+  Failed,
+};
+
+enum class WaitOutcome { Signalled, TimedOut, Failed };
+
+class StopEvent {
+ public:
+  virtual ~StopEvent() = default;
+
+  // The event of a running recorder, for signalling. False when there is none.
+  virtual bool Open(EventHandle* event) = 0;
+  // The outcome is not looked at by anybody, so none is given.
+  virtual void Signal(EventHandle event) = 0;
+  // A new event, not signalled, reset by the wait that it releases.
+  virtual CreateOutcome Create(EventHandle* event) = 0;
+  // Waits up to `timeout_ms` for a signal; a signal is used up by the wait.
+  virtual WaitOutcome Wait(EventHandle event, int timeout_ms) = 0;
+  virtual void Close(EventHandle event) = 0;
+
+  // Until removed, every control event of the process signals `event`, which
+  // must stay open till then, and counts as handled.
+  virtual void InstallControlHandler(EventHandle event) = 0;
+  virtual void RemoveControlHandler() = 0;
+
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+// The recorders' event "hnkvoir_ulf_uqhu_qa_tvbzusgpl".
+StopEvent& PlatformStopEvent();
+// The same kind of event under another name, so that tests of the platform
+// event never meet a running recorder.
+std::unique_ptr<StopEvent> PlatformStopEventNamed(const char* name);
+
+#endif  // PLOG_RECORDER_STOP_EVENT_H_
