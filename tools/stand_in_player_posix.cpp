@@ -1,0 +1,109 @@
+// stand_in_player: a stand-in for the media player's main window on X11, for
+// the recorder's tests and the demo. Needs DISPLAY.
+//
+//   stand_in_player [--wm-name-only] [--class NAME]
+//
+// Reads its standard input line by line (a line end of LF or CR LF):
+//   - a line with text: the window of the class "Winamp v1.x" shows that text
+//     as its title, _NET_WM_NAME (UTF-8) and WM_NAME (ISO 8859-1, "?" for a
+//     character beyond it); the window is made if it is not there;
+//   - an empty line: the window is destroyed, as when the player is closed.
+// At the end of its input it ends with code 0; with no display, code 1.
+// --wm-name-only sets WM_NAME alone; --class gives the window another class.
+// Example: printf '1. Artist - Title - Winamp\n' | stand_in_player
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// ISO 8859-1 from UTF-8: code points up to 0xFF stay, others become "?".
+std::string Latin1FromUtf8(const std::string& utf8) {
+  std::string latin1;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 2 && i + 1 < utf8.size()) {
+      latin1 += static_cast<char>((lead & 0x1F) << 6 | (utf8[i + 1] & 0x3F));
+    } else {
+      latin1 += length == 1 ? static_cast<char>(lead) : '?';
+    }
+    i += length;
+  }
+  return latin1;
+}
+
+class PlayerWindow {
+ public:
+  PlayerWindow(Display* display, std::string window_class, bool wm_name_only)
+      : display_(display), class_(std::move(window_class)), wm_name_only_(wm_name_only) {}
+
+  void Show(const std::string& text) {
+    if (window_ == None) Make();
+    if (!wm_name_only_) {
+      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
+                      XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    }
+    std::string latin1 = Latin1FromUtf8(text);
+    XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()),
+                    static_cast<int>(latin1.size()));
+    XSync(display_, False);
+  }
+
+  void Remove() {
+    if (window_ == None) return;
+    XDestroyWindow(display_, window_);
+    window_ = None;
+    XSync(display_, False);
+  }
+
+ private:
+  void Make() {
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 275, 116, 0, 0, 0);
+    std::string name = "winamp";
+    XClassHint hint = {name.data(), class_.data()};
+    XSetClassHint(display_, window_, &hint);
+    XMapWindow(display_, window_);
+  }
+
+  Display* display_;
+  std::string class_;
+  bool wm_name_only_;
+  Window window_ = None;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool wm_name_only = false;
+  std::string window_class = "Winamp v1.x";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--wm-name-only") == 0) wm_name_only = true;
+    if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) window_class = argv[++i];
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::cerr << "stand_in_player: cannot open the X display\n";
+    return 1;
+  }
+  PlayerWindow window(display, window_class, wm_name_only);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      window.Remove();
+    } else {
+      window.Show(line);
+    }
+  }
+  window.Remove();
+  XCloseDisplay(display);
+  return 0;
+}
