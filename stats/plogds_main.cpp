@@ -1,0 +1,27 @@
+// plogds: the statistics program. Makes the platform objects, passes them to
+// the run and returns its exit code.
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/file_system.h"
+#include "common/process_arguments.h"
+#include "stats/console.h"
+#include "stats/heap_in_use.h"
+#include "stats/statistics_run.h"
+
+namespace {
+
+class CountingHeapMeasure : public HeapMeasure {
+ public:
+  int32_t InUse() override { return HeapInUse(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AcceptConsoleControlEvents();
+  std::vector<std::string> arguments = ProcessArguments(argc, argv);
+  CountingHeapMeasure heap;
+  return StatisticsRun(arguments, PlatformFileSystem(), PlatformClock(), PlatformConsole(), heap);
+}

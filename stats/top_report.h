@@ -1,0 +1,69 @@
+// TopReport: the fixed-width text table of the most played titles that plogds
+// leaves behind, one row per title in the order of the sorted ThemeTable.
+//
+// The file is created afresh (an existing one is emptied) and written through
+// a 128-byte buffer: an ordinary file gets whole blocks of 128 bytes and a last
+// partial one at close; a character device or a pipe also gets the buffer at
+// every line end. Every line ends with CR LF; titles go out byte for byte.
+//
+// Failure: creation gives the system's error code. A refused write (or one
+// that takes fewer bytes than given) ends the output: nothing more is written,
+// CloseReport still closes the file, and write_refused() tells of it after
+// close. Nothing is printed here.
+#ifndef PLOG_STATS_TOP_REPORT_H_
+#define PLOG_STATS_TOP_REPORT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/file_system.h"
+#include "common/short_text.h"
+#include "stats/theme_table.h"
+
+// The text unchanged when it has at least `width` bytes; otherwise filled with
+// `fill` on the left (PadLeft) or on the right (PadRight) to `width` bytes.
+ShortText PadLeft(const ShortText& text, size_t width, char fill = ' ');
+ShortText PadRight(const ShortText& text, size_t width, char fill = ' ');
+// The decimal text of `n`, with a "0" in front when it is one character long.
+ShortText TwoDigits(int32_t n);
+
+class TopReport {
+ public:
+  static constexpr size_t kBufferSize = 128;
+
+  explicit TopReport(FileSystem& files) : files_(files) {}
+  ~TopReport();  // closes the file if CloseReport was not called
+  TopReport(const TopReport&) = delete;
+  TopReport& operator=(const TopReport&) = delete;
+
+  // Creates the file `name`, used as given. 0 on success, otherwise the
+  // system's nonzero error code, and nothing is held open.
+  uint32_t CreateReport(const ShortText& name);
+  // The empty line, the column header and the separator.
+  void WriteReportHeader();
+  // The rows for positions 1 to the smaller of `topsize` (at least 1) and the
+  // table's count.
+  void WriteReportRows(const ThemeTable& table, int32_t topsize);
+  // Passes on the buffered bytes and closes the file, also after a refused
+  // write.
+  void CloseReport();
+
+  // A write (or the close) was refused or came up short since CreateReport.
+  bool write_refused() const { return write_refused_; }
+
+ private:
+  void Put(std::string_view bytes);
+  void EndLine();
+  void Flush();
+
+  FileSystem& files_;
+  FileHandle file_;
+  bool open_ = false;
+  bool device_or_pipe_ = false;
+  bool write_refused_ = false;
+  char buffer_[kBufferSize];
+  size_t filled_ = 0;
+};
+
+#endif  // PLOG_STATS_TOP_REPORT_H_
