@@ -95,8 +95,13 @@ class PosixStopEvent : public StopEvent {
       if (ready == 0) return WaitOutcome::TimedOut;
       switch (ReceiveOne(ToFd(event))) {
         case Received::OwnSignal:
+          // The event is set or not, as a Windows event is: signals that came
+          // meanwhile are used up with this one.
+          while (ReceiveOne(ToFd(event)) != Received::None) {
+          }
           return WaitOutcome::Signalled;
         case Received::Foreign:
+        case Received::None:
           break;
         case Received::Failed:
           return WaitOutcome::Failed;
@@ -136,11 +141,12 @@ class PosixStopEvent : public StopEvent {
   }
 
  private:
-  enum class Received { OwnSignal, Foreign, Failed };
+  enum class Received { OwnSignal, Foreign, None, Failed };
 
   const sockaddr* Address() const { return reinterpret_cast<const sockaddr*>(&address_); }
 
-  // Reads one datagram; it counts only when its sender has this user's id.
+  // Reads one datagram, if one is there; it counts only when its sender has
+  // this user's id.
   static Received ReceiveOne(int fd) {
     char byte;
     iovec data = {&byte, 1};
@@ -152,7 +158,7 @@ class PosixStopEvent : public StopEvent {
     message.msg_control = control;
     message.msg_controllen = sizeof(control);
     ssize_t got = recvmsg(fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    if (got < 0) return errno == EAGAIN || errno == EINTR ? Received::Foreign : Received::Failed;
+    if (got < 0) return errno == EAGAIN || errno == EINTR ? Received::None : Received::Failed;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
          header = CMSG_NXTHDR(&message, header)) {
       if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_CREDENTIALS) continue;

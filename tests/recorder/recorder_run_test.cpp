@@ -1,0 +1,171 @@
+#include "recorder/recorder_run.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "tests/recorder/recorder_fakes.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Plays scripted outcomes and records every call, with the handle it got.
+// Handles are numbered from 1 in the order they are given out.
+class FakeStopEvent : public StopEvent {
+ public:
+  std::deque<bool> opens;             // default once used up: no recorder running
+  std::deque<CreateOutcome> creates;  // default: Created
+  std::deque<WaitOutcome> waits;      // default: Signalled
+  Calls calls;
+
+  bool Open(EventHandle* event) override {
+    bool opened = Next(opens, false);
+    if (opened) event->value = ++handles_;
+    calls.push_back(opened ? "open " + std::to_string(handles_) : "open none");
+    return opened;
+  }
+  void Signal(EventHandle event) override { Record("signal", event); }
+  CreateOutcome Create(EventHandle* event) override {
+    CreateOutcome outcome = Next(creates, CreateOutcome::Created);
+    if (outcome != CreateOutcome::Failed) event->value = ++handles_;
+    calls.push_back(outcome == CreateOutcome::Created         ? "create " + std::to_string(handles_)
+                    : outcome == CreateOutcome::AlreadyExists ? "exists " + std::to_string(handles_)
+                                                              : "create failed");
+    return outcome;
+  }
+  WaitOutcome Wait(EventHandle event, int timeout_ms) override {
+    Record("wait " + std::to_string(timeout_ms), event);
+    return Next(waits, WaitOutcome::Signalled);
+  }
+  void Close(EventHandle event) override { Record("close", event); }
+  void InstallControlHandler(EventHandle event) override { Record("install", event); }
+  void RemoveControlHandler() override { calls.push_back("remove"); }
+  void Sleep(int milliseconds) override {
+    calls.push_back("sleep " + std::to_string(milliseconds));
+  }
+
+ private:
+  template <typename T>
+  static T Next(std::deque<T>& script, T otherwise) {
+    if (script.empty()) return otherwise;
+    T next = script.front();
+    script.pop_front();
+    return next;
+  }
+  void Record(const std::string& what, EventHandle event) {
+    calls.push_back(what + " " + std::to_string(event.value));
+  }
+  intptr_t handles_ = 0;
+};
+
+class RecorderRunTest : public ::testing::Test {
+ protected:
+  RecorderRunTest() : clock_({2000, 4, 10, 14, 30, 20}) {}
+
+  int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
+    return RunRecorder(words, RecorderPlatform{events_, window, code_page_, files_, clock_});
+  }
+  int Run(const std::vector<std::string>& words) {
+    ScriptedWindow no_reads({});
+    return Run(words, no_reads);
+  }
+
+  FakeStopEvent events_;
+  MappedCodePage code_page_;
+  MemoryFileSystem files_;
+  FixedClock clock_;
+};
+
+TEST_F(RecorderRunTest, NoArgumentsEndsAtOnce) {
+  EXPECT_EQ(Run({}), 255);
+  EXPECT_TRUE(events_.calls.empty());
+}
+
+TEST_F(RecorderRunTest, StopCommandWithoutRecorder) {
+  EXPECT_EQ(Run({"/U"}), 252);
+  EXPECT_EQ(events_.calls, (Calls{"open none"}));
+}
+
+TEST_F(RecorderRunTest, StopCommandSignalsTheRunningRecorder) {
+  for (const char* command : {"/U", "/u"}) {
+    SCOPED_TRACE(command);
+    events_.calls.clear();
+    events_.opens = {true};
+    EXPECT_EQ(Run({command, "np.txt"}), 254);
+    EXPECT_EQ(events_.calls.size(), 3u);
+    EXPECT_EQ(events_.calls[1].substr(0, 6), "signal");
+    EXPECT_EQ(events_.calls[2].substr(0, 5), "close");
+  }
+  EXPECT_EQ(files_.OpenCount(), 0);
+}
+
+TEST_F(RecorderRunTest, OtherFormsOfTheStopCommandNameTheNowPlayingFile) {
+  for (const char* name : {"-U", "/UU", "/x"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({name, "", "", "idle"}), 0);
+    EXPECT_EQ(files_.Contents(name), "idle\r\n");
+  }
+}
+
+TEST_F(RecorderRunTest, HandsOverThenSamplesUntilSignalledAndRunsTheFinalStep) {
+  events_.opens = {true, true};
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Failed, WaitOutcome::TimedOut,
+                   WaitOutcome::Signalled};
+  ScriptedWindow window({"1. A - Winamp", "1. A - Winamp", "1. B - Winamp"});
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "play.log"}, window), 0);
+  EXPECT_EQ(events_.calls, (Calls{"open 1", "signal 1", "close 1", "sleep 1000",  //
+                                  "open 2", "signal 2", "close 2", "sleep 1000",  //
+                                  "open none", "create 3", "install 3",           //
+                                  "wait 1000 3", "wait 1000 3", "wait 1000 3", "wait 1000 3",
+                                  "remove", "close 3"}));
+  EXPECT_EQ(window.reads(), 3u);  // the final step does not look for the window
+  EXPECT_EQ(files_.Contents("np.txt"), "idle\r\n");
+  const uint32_t stamp = 0x288A73CA;
+  EXPECT_EQ(files_.Contents("play.log"), RecordBytes(stamp, "A") + RecordBytes(stamp, "B"));
+}
+
+TEST_F(RecorderRunTest, EventCreatedAtTheSameMomentByAnotherIsHandedOverToo) {
+  events_.opens = {false, true};
+  events_.creates = {CreateOutcome::AlreadyExists};
+  EXPECT_EQ(Run({"np.txt"}), 0);
+  EXPECT_EQ(events_.calls, (Calls{"open none", "exists 1", "close 1", "open 2", "signal 2",
+                                  "close 2", "sleep 1000", "open none", "create 3", "install 3",
+                                  "wait 1000 3", "remove", "close 3"}));
+}
+
+TEST_F(RecorderRunTest, EventThatCannotBeCreatedEndsBeforeAnyStep) {
+  events_.creates = {CreateOutcome::Failed};
+  EXPECT_EQ(Run({"np.txt"}), 253);
+  EXPECT_EQ(events_.calls, (Calls{"open none", "create failed"}));
+  EXPECT_EQ(files_.OpenCount(), 0);
+}
+
+TEST_F(RecorderRunTest, StopWithinTheFirstSecondRunsOnlyTheFinalStep) {
+  // The start value of the last title differs from the empty title.
+  EXPECT_EQ(Run({"np.txt", "<", ">", "stopped", "play.log"}), 0);
+  EXPECT_EQ(files_.Contents("np.txt"), "stopped\r\n");
+  EXPECT_FALSE(files_.Exists("play.log"));
+}
+
+TEST_F(RecorderRunTest, TooLongWordsNameNoFileAndCutTexts) {
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  ScriptedWindow window({"1. A - Winamp"});
+  const std::string too_long(256, 'n');
+  EXPECT_EQ(Run({too_long, std::string(256, '<'), "", "", too_long}, window), 0);
+  EXPECT_EQ(files_.OpenCount(), 0);
+
+  files_.SetContents("np.txt", "");
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  ScriptedWindow again({"1. A - Winamp"});
+  EXPECT_EQ(Run({"np.txt", std::string(256, '<')}, again), 0);
+  EXPECT_EQ(files_.Contents("np.txt"), "\r\n");  // the final step's line
+  EXPECT_EQ(files_.WriteSizes().front(), 255u + 1 + 2);
+}
+
+}  // namespace

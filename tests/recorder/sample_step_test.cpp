@@ -1,0 +1,167 @@
+#include "recorder/sample_step.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/recorder/recorder_fakes.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+// 10 April 2000, 14:30:20.
+constexpr DateTimeParts kNow = {2000, 4, 10, 14, 30, 20};
+constexpr uint32_t kNowStamp = 0x288A73CA;
+
+class SampleStepTest : public ::testing::Test {
+ protected:
+  SampleStepTest() : clock_(kNow) {}
+
+  // Runs one step per title of the script.
+  void RunSteps(const std::vector<std::string>& words, const std::vector<std::string>& titles) {
+    arguments_ = RecorderArgumentsFromWords(words);
+    titles_ = std::make_unique<ScriptedTitles>(titles);
+    step_ = std::make_unique<SampleStep>(arguments_, *titles_, files_, clock_);
+    for (size_t i = 0; i < titles.size(); ++i) step_->Run();
+  }
+  std::string Contents(const std::string& name) {
+    return files_.Contents(name).value_or("<absent>");
+  }
+
+  MemoryFileSystem files_;
+  FixedClock clock_;
+  RecorderArguments arguments_;
+  std::unique_ptr<ScriptedTitles> titles_;
+  std::unique_ptr<SampleStep> step_;
+};
+
+const std::vector<std::string> kAllArguments = {"np.txt", "Now: ", " *", "silence", "play.log"};
+
+TEST_F(SampleStepTest, FirstStepWithAPieceWritesTheLineAndAppendsThePlay) {
+  RunSteps(kAllArguments, {"Artist - Title"});
+  EXPECT_EQ(Contents("np.txt"), "Now: Artist - Title *\r\n");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "Artist - Title"));
+  EXPECT_EQ(step_->last_title(), ShortText("Artist - Title"));
+  // The line goes out in one write; the record in one of its own.
+  EXPECT_EQ(files_.WriteSizes(), (std::vector<size_t>{23, 19}));
+  EXPECT_EQ(files_.OpenHandles(), 0u);
+  // The stamp: the date from one reading of the clock, the time from another.
+  EXPECT_EQ(clock_.readings(), 2);
+}
+
+TEST_F(SampleStepTest, FirstStepWithoutAPieceWritesTheNoTitleLineOnly) {
+  RunSteps(kAllArguments, {""});
+  EXPECT_EQ(Contents("np.txt"), "silence\r\n");
+  EXPECT_FALSE(files_.Exists("play.log"));
+  EXPECT_TRUE(step_->last_title().empty());
+  EXPECT_EQ(clock_.readings(), 0);
+}
+
+TEST_F(SampleStepTest, FirstTitleEqualToTheStartValueIsNoChange) {
+  RunSteps(kAllArguments, {"<plog>"});
+  EXPECT_EQ(files_.OpenCount(), 0);
+}
+
+TEST_F(SampleStepTest, MissingArgumentsGiveTheBareTitleAndNoLog) {
+  RunSteps({"np.txt"}, {"Song"});
+  EXPECT_EQ(Contents("np.txt"), "Song\r\n");
+  EXPECT_EQ(files_.OpenCount(), 1);  // no play log is opened or created
+
+  RunSteps({"np.txt"}, {""});
+  EXPECT_EQ(Contents("np.txt"), "\r\n");
+}
+
+TEST_F(SampleStepTest, AnEmptyPlayLogArgumentIsNoPlayLog) {
+  // A word can never be empty; an argument list with a gap can be made only
+  // here, and it must not reach the file system as an empty name.
+  RunSteps({"np.txt", "", "", "", ""}, {"Song"});
+  EXPECT_EQ(files_.OpenCount(), 1);
+}
+
+TEST_F(SampleStepTest, SameTitleAgainTouchesNothing) {
+  RunSteps(kAllArguments, {"A", "A", "A"});
+  EXPECT_EQ(files_.OpenCount(), 3);  // the now-playing file, and the log twice
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A"));
+  EXPECT_EQ(clock_.readings(), 2);
+}
+
+TEST_F(SampleStepTest, TitleThatGoesAndComesBackIsPlayedTwice) {
+  arguments_ = RecorderArgumentsFromWords(kAllArguments);
+  ScriptedTitles titles({"A", "", "", "A"});
+  SampleStep step(arguments_, titles, files_, clock_);
+  step.Run();
+  EXPECT_EQ(Contents("np.txt"), "Now: A *\r\n");
+  step.Run();
+  EXPECT_EQ(Contents("np.txt"), "silence\r\n");
+  step.Run();
+  clock_.Set({2000, 4, 10, 14, 31, 0});
+  step.Run();
+  EXPECT_EQ(Contents("np.txt"), "Now: A *\r\n");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A") + RecordBytes(0x288A73E0, "A"));
+}
+
+TEST_F(SampleStepTest, TitlesThatDifferInLetterCaseAreDifferent) {
+  RunSteps(kAllArguments, {"abc", "ABC", "ABC"});
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "abc") + RecordBytes(kNowStamp, "ABC"));
+}
+
+TEST_F(SampleStepTest, NowPlayingFileThatCannotBeCreatedStillLetsThePlayBeRecorded) {
+  files_.FailNth(FileOp::Open, 1);
+  RunSteps(kAllArguments, {"A", "A", "B"});
+  EXPECT_EQ(Contents("np.txt"), "Now: B *\r\n");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A") + RecordBytes(kNowStamp, "B"));
+  EXPECT_EQ(files_.OpenHandles(), 0u);
+}
+
+TEST_F(SampleStepTest, FailedOrShortLineWriteStillLetsThePlayBeRecorded) {
+  files_.CutNthWrite(1, 4);
+  files_.FailNth(FileOp::Write, 3);
+  RunSteps(kAllArguments, {"A", "B"});
+  // The second line write is refused: the file stays emptied.
+  EXPECT_EQ(Contents("np.txt"), "");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A") + RecordBytes(kNowStamp, "B"));
+  EXPECT_EQ(files_.OpenHandles(), 0u);
+}
+
+TEST_F(SampleStepTest, CutLineWriteLeavesTheRestUnwritten) {
+  files_.CutNthWrite(1, 4);
+  RunSteps(kAllArguments, {"A"});
+  EXPECT_EQ(Contents("np.txt"), "Now:");
+}
+
+TEST_F(SampleStepTest, LostRecordIsNotRetried) {
+  files_.SetReadOnly("play.log");
+  files_.SetContents("play.log", "");
+  RunSteps(kAllArguments, {"A", "A"});
+  EXPECT_EQ(Contents("play.log"), "");
+  EXPECT_EQ(files_.OpenCount(), 3);  // the line, and the two attempts on the log
+}
+
+TEST_F(SampleStepTest, FinalStepAfterAPieceWritesTheNoTitleLineOnly) {
+  RunSteps(kAllArguments, {"A", ""});
+  EXPECT_EQ(Contents("np.txt"), "silence\r\n");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A"));
+}
+
+TEST_F(SampleStepTest, TooLongFileNamesAreNeverOpened) {
+  const std::string too_long(256, 'n');
+  files_.SetContents("play.log", "");  // opened at the first attempt
+  RunSteps({too_long, "", "", "", "play.log"}, {"A"});
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A"));
+  EXPECT_EQ(files_.OpenCount(), 1);
+
+  RunSteps({"np.txt", "", "", "", too_long}, {"B"});
+  EXPECT_EQ(Contents("np.txt"), "B\r\n");
+  EXPECT_EQ(files_.OpenCount(), 2);
+}
+
+TEST_F(SampleStepTest, LongestLineIsWrittenWhole) {
+  const std::string before(255, 'b'), after(255, 'a'), title(255, 't');
+  RunSteps({"np.txt", before, after}, {title});
+  EXPECT_EQ(Contents("np.txt"), before + title + after + "\r\n");
+}
+
+}  // namespace

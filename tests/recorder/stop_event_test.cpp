@@ -1,0 +1,77 @@
+// The platform's stop event, under a name of its own for each test so that a
+// running recorder is never met.
+#include "recorder/stop_event.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+class StopEventTest : public ::testing::Test {
+ protected:
+  StopEventTest()
+      : name_("plog_stop_event_test_" + std::to_string(std::random_device()())),
+        events_(PlatformStopEventNamed(name_.c_str())) {}
+
+  std::string name_;
+  std::unique_ptr<StopEvent> events_;
+};
+
+TEST_F(StopEventTest, OpenFailsWhileNoEventExists) {
+  EventHandle event;
+  EXPECT_FALSE(events_->Open(&event));
+}
+
+TEST_F(StopEventTest, OneSignalReleasesOneWait) {
+  EventHandle own;
+  ASSERT_EQ(events_->Create(&own), CreateOutcome::Created);
+  EXPECT_EQ(events_->Wait(own, 10), WaitOutcome::TimedOut);
+
+  EventHandle other;
+  ASSERT_TRUE(events_->Open(&other));
+  events_->Signal(other);
+  events_->Close(other);
+  EXPECT_EQ(events_->Wait(own, 1000), WaitOutcome::Signalled);
+  EXPECT_EQ(events_->Wait(own, 10), WaitOutcome::TimedOut);
+
+  // The event is set or not: two signals before a wait release one wait.
+  ASSERT_TRUE(events_->Open(&other));
+  events_->Signal(other);
+  events_->Signal(other);
+  events_->Close(other);
+  EXPECT_EQ(events_->Wait(own, 1000), WaitOutcome::Signalled);
+  EXPECT_EQ(events_->Wait(own, 10), WaitOutcome::TimedOut);
+  events_->Close(own);
+}
+
+TEST_F(StopEventTest, SecondCreateFindsTheEventThere) {
+  EventHandle first, second;
+  ASSERT_EQ(events_->Create(&first), CreateOutcome::Created);
+  EXPECT_EQ(events_->Create(&second), CreateOutcome::AlreadyExists);
+  events_->Close(second);
+  EventHandle other;
+  ASSERT_TRUE(events_->Open(&other));
+  events_->Close(other);
+  events_->Close(first);
+}
+
+TEST_F(StopEventTest, EventIsGoneWithItsLastHandle) {
+  EventHandle own;
+  ASSERT_EQ(events_->Create(&own), CreateOutcome::Created);
+  events_->Close(own);
+  EventHandle other;
+  EXPECT_FALSE(events_->Open(&other));
+}
+
+TEST_F(StopEventTest, EventsOfOtherNamesAreApart) {
+  EventHandle own;
+  ASSERT_EQ(events_->Create(&own), CreateOutcome::Created);
+  std::unique_ptr<StopEvent> others = PlatformStopEventNamed((name_ + "x").c_str());
+  EventHandle other;
+  EXPECT_FALSE(others->Open(&other));
+  events_->Close(own);
+}
+
+}  // namespace
