@@ -10,9 +10,11 @@
 #include <vector>
 
 struct ProgramResult {
-  int exit_code = -1;  // -1: did not end within the time allowed (it was killed)
-  std::string out;     // the bytes it wrote to standard output
-  std::string err;     // the bytes it wrote to standard error
+  // -1: did not start, or did not end within the time allowed (it was killed).
+  // On Linux a program ended by a signal gives 128 + the signal's number.
+  int exit_code = -1;
+  std::string out;  // the bytes it wrote to standard output
+  std::string err;  // the bytes it wrote to standard error
 };
 
 struct RunOptions {
@@ -25,23 +27,29 @@ struct RunOptions {
 std::string ProgramPath(const std::string& name);
 
 // Runs `name` with each of `arguments` as one word of its command line, waits
-// for its end and gives its exit code and output.
+// for its end and gives its exit code and output. Its standard input is empty.
+// On Windows each word goes in double quotes, which the programs' word rule
+// drops: a word may hold blanks but no double quote, and an empty word is no
+// word, as on Linux.
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                          const RunOptions& options = {});
 
-// A program started in the background, its standard input a pipe.
+// A program started in the background, its standard input a pipe; its output
+// is thrown away, so that a program left running never holds the test's own.
 class RunningProgram {
  public:
   virtual ~RunningProgram() = default;  // kills the program if it still runs
   // Writes `bytes` to its standard input.
   virtual bool WriteInput(const std::string& bytes) = 0;
-  // Waits up to `timeout_ms` for its end; its exit code, or none.
+  // Waits up to `timeout_ms` (below 0: as long as it takes) for its end; its
+  // exit code, or none.
   virtual std::optional<int> Wait(int timeout_ms) = 0;
   virtual void Kill() = 0;
   // The process id (for signals on Linux).
   virtual long Id() const = 0;
 };
 
+// Null if the program could not be started.
 std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
                                              const std::vector<std::string>& arguments,
                                              const RunOptions& options = {});
