@@ -1,0 +1,196 @@
+#include "stats/statistics_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+const std::string kBanner = "plogds 1.0 - play log statistics, 2026\r\n\r\n";
+const std::string kUsage =
+    "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days";
+const std::string kLoading = "loading binary information...\r\nresorting...\r\n";
+const std::string kComplete = kLoading + "writing top...\r\nthat's all folks.\r\n";
+const std::string kHeaderBlock =
+    "\r\n"
+    "  No. Theme                                                  Hits  Date  Time\r\n"
+    "  --- ----------------------------------------------------- ----- ----- -----\r\n";
+
+class RecordingConsole : public Console {
+ public:
+  void WriteRaw(std::string_view bytes) override { out.append(bytes); }
+  std::string out;
+};
+
+// Gives the values it was given, one per reading, then the last one again.
+class ScriptedHeap : public HeapMeasure {
+ public:
+  explicit ScriptedHeap(std::vector<int32_t> values) : values_(std::move(values)) {}
+  int32_t InUse() override {
+    ++readings;
+    return values_[readings <= values_.size() ? readings - 1 : values_.size() - 1];
+  }
+  size_t readings = 0;
+
+ private:
+  std::vector<int32_t> values_;
+};
+
+class StatisticsRunTest : public ::testing::Test {
+ protected:
+  // Runs plogds; the exit code, and the console's bytes after the banner in out_.
+  int Run(const std::vector<std::string>& arguments) {
+    RecordingConsole console;
+    int code = StatisticsRun(arguments, files_, clock_, console, heap_);
+    EXPECT_EQ(console.out.substr(0, kBanner.size()), kBanner) << "the banner comes first";
+    out_ = console.out.substr(kBanner.size() < console.out.size() ? kBanner.size() : 0);
+    EXPECT_EQ(files_.OpenHandles(), 0u);
+    return code;
+  }
+
+  MemoryFileSystem files_;
+  FixedClock clock_{DateTimeParts{2026, 12, 22, 2, 0, 0}};
+  ScriptedHeap heap_{{1000}};
+  std::string out_;
+};
+
+TEST_F(StatisticsRunTest, EveryEarlyEndHasItsMessageAndCode) {
+  const std::string kLong(300, 'n');
+  // Cut to 255 bytes these would read as a valid number: 254 blanks and a 5.
+  const std::string kLongNumber = std::string(254, ' ') + "5" + std::string(45, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int code;
+    std::string out;
+  };
+  const Case kCases[] = {
+      {"no arguments", {}, 255, kUsage},
+      {"three", {"play.log", "top.txt", "5"}, 255, kUsage},
+      {"five", {"play.log", "top.txt", "5", "5", "5"}, 255, kUsage},
+      {"topsize 0", {"play.log", "top.txt", "0", "5"}, 254, "invalid topsize specified"},
+      {"topsize -3", {"play.log", "top.txt", "-3", "5"}, 254, "invalid topsize specified"},
+      {"topsize and days wrong",
+       {"play.log", "top.txt", "abc", "x"},
+       254,
+       "invalid topsize specified"},
+      {"topsize too long",
+       {"play.log", "top.txt", kLongNumber, "5"},
+       254,
+       "invalid topsize specified"},
+      {"days -1", {"play.log", "top.txt", "5", "-1"}, 253, "invalid topdays specified"},
+      {"days $FFFFFFFF",
+       {"play.log", "top.txt", "5", "$FFFFFFFF"},
+       253,
+       "invalid topdays specified"},
+      {"days 5x", {"play.log", "top.txt", "5", "5x"}, 253, "invalid topdays specified"},
+      {"days too long",
+       {"play.log", "top.txt", "5", kLongNumber},
+       253,
+       "invalid topdays specified"},
+      {"missing log", {"missing.log", "top.txt", "5", "5"}, 254, "unable to open missing.log"},
+      {"folder as log", {"folder", "top.txt", "5", "5"}, 254, "unable to open folder"},
+      {"log name too long",
+       {kLong, "top.txt", "5", "5"},
+       254,
+       "unable to open " + kLong.substr(0, 240)},
+      {"report cannot be created",
+       {"play.log", "folder", "5", "5"},
+       253,
+       kLoading + "unable to create folder"},
+      {"report name too long",
+       {"play.log", kLong, "5", "5"},
+       253,
+       kLoading + "unable to create " + kLong.substr(0, 238)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_ = MemoryFileSystem();
+    files_.SetContents("play.log", RecordBytes(0x28810000, "title"));
+    files_.AddFolder("folder");
+    // A word longer than 255 bytes is never cut into the name of this file.
+    files_.SetContents(kLong.substr(0, 255), RecordBytes(0x28810000, "title"));
+    EXPECT_EQ(Run(c.arguments), c.code);
+    EXPECT_EQ(out_, c.out);
+    EXPECT_FALSE(files_.Exists("top.txt"));
+    EXPECT_EQ(files_.Contents(kLong.substr(0, 255)), RecordBytes(0x28810000, "title"));
+  }
+}
+
+TEST_F(StatisticsRunTest, CompleteRunWritesTheTopList) {
+  std::string log = RecordBytes(PackDateTime({2026, 12, 20, 18, 30, 0}), "Older") +
+                    RecordBytes(PackDateTime({2026, 12, 22, 1, 5, 0}), "Newer") +
+                    RecordBytes(PackDateTime({2026, 12, 21, 7, 45, 0}), "Older") +
+                    RecordBytes(PackDateTime({2026, 12, 1, 7, 45, 0}), "Outside");
+  files_.SetContents("play.log", log);
+  files_.SetContents("top.txt", "the old top list");
+  EXPECT_EQ(Run({"play.log", "top.txt", " +5", "$A"}), 0);
+  EXPECT_EQ(out_, kComplete);
+  EXPECT_EQ(
+      files_.Contents("top.txt"),
+      kHeaderBlock +
+          "    1 Older                                                     2 21/12 07:45\r\n"
+          "    2 Newer                                                     1 22/12 01:05\r\n");
+  EXPECT_EQ(heap_.readings, 2u);
+  EXPECT_EQ(files_.Contents("play.log"), log) << "the log is only read";
+}
+
+TEST_F(StatisticsRunTest, EmptyLogGivesTheHeaderBlock) {
+  files_.SetContents("play.log", "");
+  EXPECT_EQ(Run({"play.log", "top.txt", "1", "0"}), 0);
+  EXPECT_EQ(out_, kComplete);
+  EXPECT_EQ(files_.Contents("top.txt"), kHeaderBlock);
+}
+
+TEST_F(StatisticsRunTest, GrowthOfTheHeapIsReportedAsALeak) {
+  files_.SetContents("play.log", RecordBytes(0x28810000, "title"));
+  for (int32_t end : {1012, 988}) {
+    SCOPED_TRACE(end);
+    heap_ = ScriptedHeap({1000, end});
+    EXPECT_EQ(Run({"play.log", "top.txt", "5", "5"}), 0);
+    EXPECT_EQ(out_, kComplete + "memory leak: " + std::to_string(end - 1000) + " byte(s)");
+  }
+}
+
+TEST_F(StatisticsRunTest, RefusedReadLeavesTheOldReportUntouched) {
+  std::string log;
+  for (int i = 0; i < 20; ++i) log += RecordBytes(0x28810000, std::string(200, 'a' + i));
+  files_.SetContents("play.log", log);
+  files_.SetContents("top.txt", "the old top list");
+  files_.FailNth(FileOp::Read, 2);
+  EXPECT_EQ(Run({"play.log", "top.txt", "5", "5"}), 254);
+  EXPECT_EQ(out_, "loading binary information...\r\nunable to read play.log");
+  EXPECT_EQ(files_.Contents("top.txt"), "the old top list");
+  EXPECT_EQ(files_.OpenCount(), 1);
+}
+
+TEST_F(StatisticsRunTest, LogCutShortStillGivesACompleteRun) {
+  files_.SetContents(
+      "play.log", RecordBytes(0x28810000, "whole") + RecordBytes(0x28810000, "cut").substr(0, 6));
+  EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 0);
+  EXPECT_EQ(out_, kComplete);
+  EXPECT_EQ(files_.Contents("top.txt")->size(), 160u + 79u);
+}
+
+TEST_F(StatisticsRunTest, RefusedReportWriteIsNoSuccess) {
+  std::string log;
+  for (int i = 0; i < 5; ++i) log += RecordBytes(0x28810000, std::string(1, 'a' + i));
+  files_.SetContents("play.log", log);
+  files_.FailNth(FileOp::Write, 3);
+  EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 253);
+  EXPECT_EQ(out_, kComplete.substr(0, kComplete.size() - 19) + "unable to write top.txt");
+  EXPECT_EQ(files_.Contents("top.txt")->size(), 256u);
+}
+
+TEST_F(StatisticsRunTest, LongComposedMessagesAreCutAt255Bytes) {
+  std::string path(250, 'p');
+  EXPECT_EQ(Run({path, "top.txt", "5", "5"}), 254);
+  EXPECT_EQ(out_, "unable to open " + path.substr(0, 240));
+}
+
+}  // namespace
