@@ -1,0 +1,137 @@
+// Cases of plogds that only Linux offers: a full device as the report, an
+// address space too small for the log, and keyboard signals during a run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plogds_test_support.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr PackedDateTime kStamp = 0x28810000;  // 2000-04-01
+
+class PlogdsPosixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+  }
+  std::string File(const std::string& name) { return JoinPath(folder_, name); }
+  // A log of `count` distinct titles of `length` bytes, each played once.
+  std::string DistinctTitles(int count, size_t length) {
+    std::string log;
+    for (int i = 0; i < count; ++i) {
+      std::string title = std::to_string(i);
+      log += RecordBytes(kStamp, title + std::string(length - title.size(), '.'));
+    }
+    return log;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(PlogdsPosixTest, FullDeviceAsReportIsAFailedWrite) {
+  const std::string log = File("play.log");
+  ASSERT_TRUE(WriteWholeFile(log, RecordBytes(kStamp, "title")));
+  PlogdsRun run = RunPlogds({log, "/dev/full", "5", "2147483647"});
+  EXPECT_EQ(run.exit_code, 253);
+  EXPECT_EQ(run.out, kPlogdsLoading + "writing top...\r\nunable to write /dev/full");
+}
+
+// Runs plogds with its address space limited to `limit` bytes; standard
+// output and standard error go to files of the test's folder.
+int RunWithAddressSpace(rlim_t limit, const std::vector<std::string>& arguments,
+                        const std::string& out, const std::string& err) {
+  std::string path = ProgramPath("plogds");
+  std::vector<std::string> words(arguments);
+  std::vector<char*> argv{path.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    struct rlimit address_space = {limit, limit};
+    if (out_fd < 0 || err_fd < 0 || setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(PlogdsPosixTest, ExhaustedHeapEndsTheRunWithCode203) {
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizer's shadow memory cannot live in a small address space";
+  constexpr rlim_t kLimit = 12 << 20;
+  const std::string small = File("small.log"), large = File("large.log");
+  const std::string out = File("out.txt"), err = File("err.txt"), report = File("top.txt");
+  ASSERT_TRUE(WriteWholeFile(small, DistinctTitles(10, 200)));
+  // About 10 MB of titles, which the table copies.
+  ASSERT_TRUE(WriteWholeFile(large, DistinctTitles(50000, 200)));
+
+  ASSERT_EQ(RunWithAddressSpace(kLimit, {small, report, "5", "2147483647"}, out, err), 0)
+      << "the limit leaves room for a small log";
+  EXPECT_EQ(ReadWholeFile(out), kPlogdsBanner + kPlogdsComplete);
+
+  ASSERT_TRUE(WriteWholeFile(report, "the old top list"));
+  EXPECT_EQ(RunWithAddressSpace(kLimit, {large, report, "5", "2147483647"}, out, err), 203);
+  EXPECT_EQ(ReadWholeFile(err).value_or("").substr(0, 17), "Runtime error 203");
+  EXPECT_EQ(ReadWholeFile(out), kPlogdsBanner + "loading binary information...\r\n");
+  EXPECT_EQ(ReadWholeFile(report), "the old top list");
+}
+
+// The report is a pipe whose reader waits: plogds is caught while it writes,
+// gets SIGINT and SIGQUIT, and still ends its run normally.
+TEST_F(PlogdsPosixTest, KeyboardSignalsDoNotStopARun) {
+  const std::string log = File("play.log"), fifo = File("top.pipe");
+  constexpr int kTitles = 3000;  // a report far larger than a pipe holds
+  ASSERT_TRUE(WriteWholeFile(log, DistinctTitles(kTitles, 10)));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto plogds = StartProgram("plogds", {log, fifo, std::to_string(kTitles), "2147483647"});
+  ASSERT_NE(plogds, nullptr);
+
+  struct pollfd ready = {reader, POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 30000), 1) << "plogds never wrote its report";
+  // The pipe is full and not read: plogds waits inside a write.
+  usleep(100 * 1000);
+  ASSERT_EQ(kill(static_cast<pid_t>(plogds->Id()), SIGINT), 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(plogds->Id()), SIGQUIT), 0);
+  EXPECT_FALSE(plogds->Wait(200).has_value()) << "plogds ended before the pipe was read";
+
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    struct pollfd more = {reader, POLLIN, 0};
+    if (poll(&more, 1, 30000) != 1) break;
+    ssize_t got = read(reader, chunk, sizeof chunk);
+    if (got <= 0) break;  // every writer has closed it
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  close(reader);
+  EXPECT_EQ(plogds->Wait(30000), 0);
+  EXPECT_EQ(bytes.size(), 160u + kTitles * 79u);
+  EXPECT_EQ(bytes.substr(0, kReportHeaderBlock.size()), kReportHeaderBlock);
+}
+
+}  // namespace
