@@ -1,0 +1,20 @@
+# End-to-end tests of plogd against the stand-in player (tools/). They need an
+# X display, also under Wine; scripts/test gives them one.
+add_library(plogd_e2e_support STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/plogd_test_platform_${PLOG_PLATFORM}.cpp)
+
+plog_add_test(plogd_e2e_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_test.cpp
+  LIBS plogd_e2e_support plog_recorder)
+add_dependencies(plogd_e2e_tests plogd stand_in_player)
+# Recorders of one build must not meet: where the tests cannot be given a
+# namespace of their own, a recorder of one would take over from another's.
+set_tests_properties(plogd_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+
+if(NOT WIN32)
+  plog_add_test(plogd_posix_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_posix_test.cpp
+    LIBS plogd_e2e_support)
+  add_dependencies(plogd_posix_e2e_tests plogd stand_in_player send_stop_datagram)
+  set_tests_properties(plogd_posix_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+endif()

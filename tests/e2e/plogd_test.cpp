@@ -1,0 +1,126 @@
+// The recorder plogd, run for real against the stand-in player. All cases run
+// one after another: a recorder started by one would take over from another.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "recorder/stop_event.h"
+#include "tests/e2e/plogd_test_support.h"
+
+namespace {
+
+class PlogdTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { IsolateStopEvents(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+  }
+  std::string File(const std::string& name) { return JoinPath(folder_, name); }
+
+  // Runs plogd to its end; it never writes to any console.
+  int RunPlogd(const std::vector<std::string>& arguments) {
+    ProgramResult result = RunProgram("plogd", arguments);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    return result.exit_code;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(PlogdTest, ExitCodesWithoutARecorder) {
+  EXPECT_EQ(RunPlogd({}), 255);
+  EXPECT_EQ(RunPlogd({"/U"}), 252);
+  EXPECT_EQ(RunPlogd({"/u", "np.txt"}), 252);
+}
+
+TEST_F(PlogdTest, RecordsTitleChangesAndHandsOverToALaterRecorder) {
+  const std::string np = File("np.txt"), later_np = File("later.txt"), log = File("play.log");
+  StandInPlayer decoy({"--class", "Winamp v1.y"});
+  decoy.Show("1. Decoy - Winamp");
+  StandInPlayer player;
+  PackedDateTime earliest = StampNow();
+  auto first = StartProgram("plogd", {np, "<", ">", "idle", log});
+  ASSERT_NE(first, nullptr);
+  // No window of the player's class yet: the first step writes argument 4.
+  EXPECT_SHOWN(np, "idle\r\n");
+
+  struct Change {
+    std::string window_text;  // empty: the window is closed
+    std::string line;
+  };
+  const Change kChanges[] = {
+      {"1. Artist - Title - Winamp", "<Artist - Title>\r\n"},
+      {"2. Artist - Title - Winamp [Paused]", "idle\r\n"},
+      {"3. Artist - Title - Winamp", "<Artist - Title>\r\n"},
+      {"4. artist - title - Winamp", "<artist - title>\r\n"},
+      {"5. Caf\xE9 - Winamp", "<Caf\x82>\r\n"},  // in the OEM code page
+      {"", "idle\r\n"},
+      {"6. Last One - Winamp", "<Last One>\r\n"},
+  };
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.window_text);
+    player.Show(change.window_text);
+    EXPECT_SHOWN(np, change.line);
+  }
+
+  auto later = StartProgram("plogd", {later_np, "[", "]", "off", log});
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(first->Wait(kOutcomeMs), 0);
+  // The first recorder's final step, while a piece was showing.
+  EXPECT_EQ(Shown(np), "idle\r\n");
+  EXPECT_SHOWN(later_np, "[Last One]\r\n");
+  player.Show("7. Next - Winamp");
+  EXPECT_SHOWN(later_np, "[Next]\r\n");
+
+  EXPECT_EQ(RunPlogd({"/u"}), 254);
+  EXPECT_EQ(later->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Shown(later_np), "off\r\n");
+  PackedDateTime latest = StampNow();
+
+  std::vector<Record> records = ReadRecords(log);
+  EXPECT_EQ(Titles(records),
+            (std::vector<std::string>{"Artist - Title", "Artist - Title", "artist - title",
+                                      "Caf\x82", "Last One", "Last One", "Next"}));
+  ExpectStampsWithin(records, earliest, latest);
+}
+
+TEST_F(PlogdTest, StopWithinTheFirstSecondRunsOnlyTheFinalStep) {
+  const std::string np = File("np.txt"), log = File("play.log");
+  StandInPlayer player;
+  player.Show("1. Showing - Winamp");
+  auto recorder = StartProgram("plogd", {np, "<", ">", "stopped", log});
+  ASSERT_NE(recorder, nullptr);
+  // Signal the event the moment it exists, as the stop command would.
+  StopEvent& events = PlatformStopEvent();
+  EventHandle running;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOutcomeMs);
+  while (!events.Open(&running) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  events.Signal(running);
+  events.Close(running);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Shown(np), "stopped\r\n");
+  EXPECT_FALSE(ReadWholeFile(log).has_value());
+}
+
+TEST_F(PlogdTest, StopCommandEndsTheRunningRecorder) {
+  const std::string np = File("np.txt");
+  StandInPlayer player;
+  player.Show("1. Piece - Winamp");
+  auto recorder = StartProgram("plogd", {np, "(", ")", "nothing"});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np, "(Piece)\r\n");
+  EXPECT_EQ(RunPlogd({"/U", "ignored"}), 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Shown(np), "nothing\r\n");
+  EXPECT_EQ(RunPlogd({"/U"}), 252);
+}
+
+}  // namespace
