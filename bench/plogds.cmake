@@ -1,0 +1,4 @@
+# The play-log generator for the benchmarks of plogds (bench/plogds_bench.sh).
+# Not part of the test suite.
+add_executable(play_log_generator ${CMAKE_CURRENT_LIST_DIR}/play_log_generator.cpp)
+target_link_libraries(play_log_generator PRIVATE plog_common)
