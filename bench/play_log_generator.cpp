@@ -20,10 +20,10 @@
 
 namespace {
 
-const char* const kWords[] = {"Blue",   "Night",  "River", "Golden", "Echo",  "Summer", "Heart",
-                              "Storm",  "Dream",  "Fire",  "Silver", "Rain",  "Shadow", "Light",
-                              "Ocean",  "Winter", "Road",  "Star",   "Wild",  "Glass",  "Moon",
-                              "Stone",  "Velvet", "City",  "Electric", "Paper", "Ghost", "Sun"};
+const char* const kWords[] = {"Blue",  "Night",  "River", "Golden",   "Echo",  "Summer", "Heart",
+                              "Storm", "Dream",  "Fire",  "Silver",   "Rain",  "Shadow", "Light",
+                              "Ocean", "Winter", "Road",  "Star",     "Wild",  "Glass",  "Moon",
+                              "Stone", "Velvet", "City",  "Electric", "Paper", "Ghost",  "Sun"};
 constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 // "Artist - Title" of 15 to 60 bytes or so, unique through its number.
@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
   for (uint64_t i = 0; i < records; ++i) {
     int64_t at = static_cast<int64_t>(i) * step;
     int64_t day = at / 86400, second = at % 86400;
-    DateTimeParts when{2020 + static_cast<int32_t>(day / 336), 1 + static_cast<int32_t>(day / 28 % 12),
-                       1 + static_cast<int32_t>(day % 28), static_cast<int32_t>(second / 3600),
-                       static_cast<int32_t>(second / 60 % 60), static_cast<int32_t>(second % 60)};
+    DateTimeParts when{
+        2020 + static_cast<int32_t>(day / 336), 1 + static_cast<int32_t>(day / 28 % 12),
+        1 + static_cast<int32_t>(day % 28),     static_cast<int32_t>(second / 3600),
+        static_cast<int32_t>(second / 60 % 60), static_cast<int32_t>(second % 60)};
     PackedDateTime stamp = PackDateTime(when);
     std::string& name = names[plays[i]];
     if (name.empty()) name = TitleOf(plays[i]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -37,41 +38,48 @@ class PlainArrayModel {
  public:
   void AddTheme(const std::string& title, PackedDateTime time) {
     if (title.empty()) return;
-    for (Row& row : rows_) {
-      if (row.title == title) {
-        ++row.hits;
-        row.time = time;
-        return;
-      }
+    auto match = by_title_.find(title);
+    if (match != by_title_.end()) {
+      ++match->second->hits;
+      match->second->time = time;
+      return;
     }
-    Insert(Row{title, 1, time});
+    rows_held_.push_back(std::make_unique<Row>(Row{title, 1, time}));
+    by_title_[title] = rows_held_.back().get();
+    Insert(rows_held_.back().get());
   }
-  void Insert(const Row& key) {
+  void Resort() {
+    std::vector<Row*> old;
+    old.swap(positions_);
+    for (Row* row : old) Insert(row);
+  }
+  std::vector<Row> rows() const {
+    std::vector<Row> rows;
+    for (const Row* row : positions_) rows.push_back(*row);
+    return rows;
+  }
+
+ private:
+  void Insert(Row* key) {
     int low = 0;
-    int high = static_cast<int>(rows_.size()) - 1;
+    int high = static_cast<int>(positions_.size()) - 1;
     while (low <= high) {
       int probe = (low + high) / 2;
-      if (Before(rows_[probe], key)) {
+      if (Before(*positions_[probe], *key)) {
         low = probe + 1;
       } else {
         high = probe - 1;
       }
     }
-    rows_.insert(rows_.begin() + low, key);
+    positions_.insert(positions_.begin() + low, key);
   }
-  void Resort() {
-    std::vector<Row> old;
-    old.swap(rows_);
-    for (const Row& row : old) Insert(row);
-  }
-  const std::vector<Row>& rows() const { return rows_; }
-
- private:
   static bool Before(const Row& a, const Row& b) {
     if (a.hits != b.hits) return a.hits > b.hits;
     return a.time > b.time;
   }
-  std::vector<Row> rows_;
+  std::vector<std::unique_ptr<Row>> rows_held_;
+  std::map<std::string, Row*> by_title_;
+  std::vector<Row*> positions_;
 };
 
 constexpr PackedDateTime kT1 = 0x28810000;  // 2000-04-01 00:00:00
