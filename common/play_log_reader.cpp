@@ -37,24 +37,27 @@ int32_t PlayLogReader::Size() {
     Fail(StreamStatus::AccessFailed, measured.error_code);
     return -1;
   }
+  system_position_ = size;
   // The bytes already read ahead stay buffered: the log only grows, so they
   // are the bytes a fresh read would give. A log that shrank below them is
-  // read afresh from the position instead.
+  // read afresh from the position instead. The file's position goes back
+  // only when the next refill needs it, so a record costs one seek.
   if (size < file_position_) {
     file_position_ = Position();
     buffered_ = next_ = 0;
-  }
-  int64_t back = 0;
-  IoResult returned = files_.Seek(file_, file_position_, SeekFrom::Begin, &back);
-  if (!returned.ok) {
-    Fail(StreamStatus::AccessFailed, returned.error_code);
-    return -1;
   }
   return static_cast<int32_t>(size < kMaxPlayLogSize ? size : kMaxPlayLogSize);
 }
 
 bool PlayLogReader::Refill() {
   buffered_ = next_ = 0;
+  if (system_position_ != file_position_) {
+    IoResult returned = files_.Seek(file_, file_position_, SeekFrom::Begin, &system_position_);
+    if (!returned.ok) {
+      Fail(StreamStatus::AccessFailed, returned.error_code);
+      return false;
+    }
+  }
   // A larger file, made by something else, ends at the largest size a log may have.
   int64_t room = kMaxPlayLogSize - file_position_;
   size_t wanted = room < static_cast<int64_t>(kBufferSize) ? static_cast<size_t>(room) : kBufferSize;
@@ -70,6 +73,7 @@ bool PlayLogReader::Refill() {
   }
   buffered_ = read.bytes;
   file_position_ += static_cast<int64_t>(read.bytes);
+  system_position_ = file_position_;
   return true;
 }
 
@@ -109,7 +113,7 @@ void PlayLogReader::Close() {
   delete[] buffer_;
   buffer_ = nullptr;
   buffered_ = next_ = 0;
-  file_position_ = 0;
+  file_position_ = system_position_ = 0;
   // A closed reader reads nothing; the kind of an earlier failure stays visible.
   if (status_ == StreamStatus::Ok) status_ = StreamStatus::OpenFailed;
 }

@@ -66,7 +66,8 @@ class PlayLogReader {
   uint8_t* buffer_ = nullptr;  // kBufferSize bytes, from Open to Close
   size_t buffered_ = 0;        // valid bytes in buffer_
   size_t next_ = 0;            // index of the next unread byte
-  int64_t file_position_ = 0;  // where the file's position stands: the end of buffer_
+  int64_t file_position_ = 0;    // the file offset just after the buffered bytes
+  int64_t system_position_ = 0;  // where the file's own position stands
 };
 
 #endif  // PLOG_COMMON_PLAY_LOG_READER_H_

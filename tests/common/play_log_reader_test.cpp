@@ -122,6 +122,31 @@ TEST_F(PlayLogReaderTest, ARefusedReadInTheMiddleStopsTheLog) {
   EXPECT_EQ(files_.OpenHandles(), 0u);
 }
 
+TEST_F(PlayLogReaderTest, ARefusedSeekStopsTheLog) {
+  std::string log;
+  for (int i = 0; i < 100; ++i) log += RecordBytes(i, std::string(30, 'a' + i % 26));
+  // The first seek, one in the middle, and those around the refill after the
+  // 58th record.
+  for (int n : {1, 30, 59, 60}) {
+    SCOPED_TRACE(n);
+    PlayLogReader reader(files_);
+    files_.SetContents(kLog, log);
+    files_.FailNth(FileOp::Seek, files_.CallCount(FileOp::Seek) + n);
+    reader.Open(kLog);
+    int read_back = 0;
+    while (reader.Position() != reader.Size()) {
+      PackedDateTime stamp = reader.ReadStamp();
+      std::optional<ShortText> title = reader.ReadTitle();
+      if (reader.status() != StreamStatus::Ok) break;
+      EXPECT_EQ(stamp, static_cast<PackedDateTime>(read_back));
+      EXPECT_EQ(title, ShortText(std::string(30, 'a' + read_back % 26)));
+      ++read_back;
+    }
+    EXPECT_EQ(reader.status(), StreamStatus::AccessFailed);
+    EXPECT_LT(read_back, 100);
+  }
+}
+
 TEST_F(PlayLogReaderTest, SizeSeesRecordsAppendedWhileReading) {
   PlayLogReader& reader = OpenLog(RecordBytes(1, "one"));
   EXPECT_EQ(reader.Size(), 8);
