@@ -1,7 +1,7 @@
 // stand_in_player: a stand-in for the media player's main window on X11, for
 // the recorder's tests and the demo. Needs DISPLAY.
 //
-//   stand_in_player [--wm-name-only] [--class NAME]
+//   stand_in_player [--wm-name-only] [--class NAME] [--framed]
 //
 // Reads its standard input line by line (a line end of LF or CR LF):
 //   - a line with text: the window of the class "Winamp v1.x" shows that text
@@ -9,7 +9,9 @@
 //     character beyond it); the window is made if it is not there;
 //   - an empty line: the window is destroyed, as when the player is closed.
 // At the end of its input it ends with code 0; with no display, code 1.
-// --wm-name-only sets WM_NAME alone; --class gives the window another class.
+// --wm-name-only sets WM_NAME alone; --class gives the window another class;
+// --framed puts the window inside two frame windows, as a reparenting window
+// manager does.
 // Example: printf '1. Artist - Title - Winamp\n' | stand_in_player
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -39,8 +41,11 @@ std::string Latin1FromUtf8(const std::string& utf8) {
 
 class PlayerWindow {
  public:
-  PlayerWindow(Display* display, std::string window_class, bool wm_name_only)
-      : display_(display), class_(std::move(window_class)), wm_name_only_(wm_name_only) {}
+  PlayerWindow(Display* display, std::string window_class, bool wm_name_only, bool framed)
+      : display_(display),
+        class_(std::move(window_class)),
+        wm_name_only_(wm_name_only),
+        framed_(framed) {}
 
   void Show(const std::string& text) {
     if (window_ == None) Make();
@@ -59,14 +64,21 @@ class PlayerWindow {
 
   void Remove() {
     if (window_ == None) return;
-    XDestroyWindow(display_, window_);
-    window_ = None;
+    XDestroyWindow(display_, outer_);
+    window_ = outer_ = None;
     XSync(display_, False);
   }
 
  private:
   void Make() {
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 275, 116, 0, 0, 0);
+    Window parent = DefaultRootWindow(display_);
+    for (int frame = 0; framed_ && frame < 2; ++frame) {
+      parent = XCreateSimpleWindow(display_, parent, 0, 0, 275, 116, 0, 0, 0);
+      XMapWindow(display_, parent);
+      if (frame == 0) outer_ = parent;
+    }
+    window_ = XCreateSimpleWindow(display_, parent, 0, 0, 275, 116, 0, 0, 0);
+    if (!framed_) outer_ = window_;
     std::string name = "winamp";
     XClassHint hint = {name.data(), class_.data()};
     XSetClassHint(display_, window_, &hint);
@@ -76,16 +88,20 @@ class PlayerWindow {
   Display* display_;
   std::string class_;
   bool wm_name_only_;
+  bool framed_;
   Window window_ = None;
+  Window outer_ = None;  // the window to destroy: the outer frame, or the window itself
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool wm_name_only = false;
+  bool framed = false;
   std::string window_class = "Winamp v1.x";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wm-name-only") == 0) wm_name_only = true;
+    if (std::strcmp(argv[i], "--framed") == 0) framed = true;
     if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) window_class = argv[++i];
   }
   Display* display = XOpenDisplay(nullptr);
@@ -93,7 +109,7 @@ int main(int argc, char** argv) {
     std::cerr << "stand_in_player: cannot open the X display\n";
     return 1;
   }
-  PlayerWindow window(display, window_class, wm_name_only);
+  PlayerWindow window(display, window_class, wm_name_only, framed);
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

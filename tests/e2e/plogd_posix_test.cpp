@@ -1,5 +1,6 @@
 // What only the Linux recorder does: the control signals and the user check of
-// the stop datagram, and the window text of older X11 clients.
+// the stop datagram, and the X11 window below a window manager's frames with
+// the window text of older clients.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,8 +18,9 @@ TEST(PlogdPosixTest, StopDatagramFromAnotherUserIsIgnoredAndSigtermStops) {
   IsolateStopEvents();
   std::string folder = MakeTempFolder();
   const std::string np = JoinPath(folder, "np.txt"), log = JoinPath(folder, "play.log");
-  // WM_NAME alone, in ISO 8859-1, as an older client sets it.
-  StandInPlayer player({"--wm-name-only"});
+  // WM_NAME alone, in ISO 8859-1, as an older client sets it; inside the
+  // frames of a reparenting window manager.
+  StandInPlayer player({"--wm-name-only", "--framed"});
   player.Show("1. Fran\xE7oise - Winamp");
   auto recorder = StartProgram("plogd", {np, "'", "'", "quiet", log});
   ASSERT_NE(recorder, nullptr);
