@@ -1,6 +1,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string_view>
@@ -25,6 +27,20 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 int IgnoreIoError(Display*) { return 0; }
 // Returning, instead of exiting, leaves the display unusable; it is given up.
 void KeepRunning(Display*, void*) { connection_lost = true; }
+
+// Xlib prints a server's refusal (such as "Authorization required") on
+// standard error, at every attempt; the recorder shows nothing, so the stream
+// goes to /dev/null for the call. The recorder has one thread.
+Display* OpenDisplayQuietly() {
+  int saved = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  bool silenced = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+  Display* display = XOpenDisplay(nullptr);
+  if (silenced) dup2(saved, STDERR_FILENO);
+  if (saved >= 0) close(saved);
+  if (null >= 0) close(null);
+  return display;
+}
 
 // The bytes before the first zero byte, as GetWindowTextA reads them.
 std::string_view UpToZero(const unsigned char* data, unsigned long size) {
@@ -52,7 +68,7 @@ class PosixPlayerWindow : public PlayerWindow {
     if (display_ != nullptr) return true;
     XSetErrorHandler(IgnoreError);
     XSetIOErrorHandler(IgnoreIoError);
-    display_ = XOpenDisplay(nullptr);
+    display_ = OpenDisplayQuietly();
     if (display_ == nullptr) return false;
     connection_lost = false;
     XSetIOErrorExitHandler(display_, KeepRunning, nullptr);
