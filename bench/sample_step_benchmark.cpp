@@ -75,8 +75,9 @@ void RunSteps(benchmark::State& state, bool changing) {
   files.opens = 0;
   long allocations_before = allocations.load();
   for (auto _ : state) step.Run();
-  state.counters["allocations"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - allocations_before), benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - allocations_before),
+                         benchmark::Counter::kAvgIterations);
   state.counters["opens"] =
       benchmark::Counter(static_cast<double>(files.opens), benchmark::Counter::kAvgIterations);
   std::remove(now_playing.c_str());
