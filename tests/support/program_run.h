@@ -54,7 +54,8 @@ std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
                                              const std::vector<std::string>& arguments,
                                              const RunOptions& options = {});
 
-// A new empty folder for one test, inside the system's temporary folder.
+// A new empty folder for one test, inside the system's temporary folder; it
+// is removed with all it holds when the test program ends. Empty on failure.
 std::string MakeTempFolder();
 // Reads and writes whole files by path, as bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path);

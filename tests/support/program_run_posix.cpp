@@ -187,13 +187,6 @@ std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
   return std::make_unique<PosixRunningProgram>(pid, in_pipe[1]);
 }
 
-std::string MakeTempFolder() {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = JoinPath(base && *base ? base : "/tmp", "plog-test-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) return std::string();
-  return pattern;
-}
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }

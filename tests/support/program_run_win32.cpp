@@ -182,21 +182,6 @@ std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
   return std::make_unique<Win32RunningProgram>(process, in.write.Release());
 }
 
-std::string MakeTempFolder() {
-  char base[MAX_PATH];
-  DWORD n = GetTempPathA(sizeof base, base);
-  std::string folder(base, n < sizeof base ? n : 0);
-  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string path = JoinPath(folder, "plog-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                            std::to_string(++counter));
-    if (CreateDirectoryA(path.c_str(), nullptr)) return path;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-  }
-  return std::string();
-}
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
 }
