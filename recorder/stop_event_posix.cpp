@@ -97,7 +97,9 @@ class PosixStopEvent : public StopEvent {
         case Received::OwnSignal:
           // The event is set or not, as a Windows event is: signals that came
           // meanwhile are used up with this one.
-          while (ReceiveOne(ToFd(event)) != Received::None) {
+          for (Received more = Received::OwnSignal;
+               more == Received::OwnSignal || more == Received::Foreign;) {
+            more = ReceiveOne(ToFd(event));
           }
           return WaitOutcome::Signalled;
         case Received::Foreign:

@@ -1,7 +1,6 @@
 #include "stats/top_report.h"
 
 #include <cstring>
-#include <string>
 
 #include "common/decimal_text.h"
 #include "common/packed_date_time.h"
@@ -16,7 +15,12 @@ constexpr size_t kPositionWidth = 5;
 constexpr size_t kTitleWidth = 53;
 constexpr size_t kHitsWidth = 5;
 
-ShortText Fill(size_t count, char fill) { return ShortText(std::string(count, fill)); }
+ShortText Fill(size_t count, char fill) {
+  ShortText text;
+  text.ResizeZeroed(count);
+  std::memset(text.mutable_data(), fill, text.size());
+  return text;
+}
 
 }  // namespace
 

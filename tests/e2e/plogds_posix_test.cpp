@@ -25,13 +25,8 @@ constexpr bool kSanitized = false;
 
 constexpr PackedDateTime kStamp = 0x28810000;  // 2000-04-01
 
-class PlogdsPosixTest : public ::testing::Test {
+class PlogdsPosixTest : public PlogdsFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
   // A log of `count` distinct titles of `length` bytes, each played once.
   std::string DistinctTitles(int count, size_t length) {
     std::string log;
@@ -41,8 +36,6 @@ class PlogdsPosixTest : public ::testing::Test {
     }
     return log;
   }
-
-  std::string folder_;
 };
 
 TEST_F(PlogdsPosixTest, FullDeviceAsReportIsAFailedWrite) {

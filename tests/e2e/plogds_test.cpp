@@ -12,19 +12,12 @@
 
 namespace {
 
-class PlogdsTest : public ::testing::Test {
+class PlogdsTest : public PlogdsFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
   // Appends a play through the recorder's own writer.
   void Play(const std::string& log, const DateTimeParts& when, const std::string& title) {
     AppendPlayRecord(PlatformFileSystem(), ShortText(log), PackDateTime(when), ShortText(title));
   }
-
-  std::string folder_;
 };
 
 TEST_F(PlogdsTest, EveryEndHasItsMessageAndCode) {

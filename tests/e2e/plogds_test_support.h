@@ -22,6 +22,18 @@ inline const std::string kReportHeaderBlock =
     "  No. Theme                                                  Hits  Date  Time\r\n"
     "  --- ----------------------------------------------------- ----- ----- -----\r\n";
 
+// A test with a fresh folder of its own for logs and reports.
+class PlogdsFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+  }
+  std::string File(const std::string& name) { return JoinPath(folder_, name); }
+
+  std::string folder_;
+};
+
 // A run of plogds: its exit code and what it printed after the banner.
 struct PlogdsRun {
   int exit_code = -1;
