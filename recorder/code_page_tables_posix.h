@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "common/short_text.h"
-#include "recorder/code_page_pair.h"
+#include "common/code_page_pair.h"
 
 class CodePageTables {
  public:

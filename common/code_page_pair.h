@@ -4,8 +4,8 @@
 // The language is the part of a locale name before "_", "." or "@"
 // ("de_DE.UTF-8" is German). English, "C", "POSIX", an empty name and any
 // language not listed give 1252 and 437.
-#ifndef PLOG_RECORDER_CODE_PAGE_PAIR_H_
-#define PLOG_RECORDER_CODE_PAGE_PAIR_H_
+#ifndef PLOG_COMMON_CODE_PAGE_PAIR_H_
+#define PLOG_COMMON_CODE_PAGE_PAIR_H_
 
 #include <string_view>
 
@@ -20,4 +20,4 @@ CodePagePair CodePagesForLocale(std::string_view locale_name);
 // choose it: LC_ALL, else LC_CTYPE, else LANG; the first one set and not empty.
 std::string_view CharacterTypeLocaleName();
 
-#endif  // PLOG_RECORDER_CODE_PAGE_PAIR_H_
+#endif  // PLOG_COMMON_CODE_PAGE_PAIR_H_

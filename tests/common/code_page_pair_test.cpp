@@ -1,4 +1,4 @@
-#include "recorder/code_page_pair.h"
+#include "common/code_page_pair.h"
 
 #include <gtest/gtest.h>
 
