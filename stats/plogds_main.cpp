@@ -1,11 +1,13 @@
 // plogds: the statistics program. Makes the platform objects, passes them to
-// the run and returns its exit code.
+// the run and returns its exit code. On Linux `plogds --version` alone prints
+// the version line and ends with 0 instead.
 #include <string>
 #include <vector>
 
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/process_arguments.h"
+#include "common/version_option.h"
 #include "stats/console.h"
 #include "stats/heap_in_use.h"
 #include "stats/statistics_run.h"
@@ -22,6 +24,10 @@ class CountingHeapMeasure : public HeapMeasure {
 int main(int argc, char** argv) {
   AcceptConsoleControlEvents();
   std::vector<std::string> arguments = ProcessArguments(argc, argv);
+  if (AsksForVersion(arguments)) {
+    PlatformConsole().WriteRaw(VersionLine("plogds"));
+    return 0;
+  }
   CountingHeapMeasure heap;
   return StatisticsRun(arguments, PlatformFileSystem(), PlatformClock(), PlatformConsole(), heap);
 }

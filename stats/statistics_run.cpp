@@ -8,6 +8,7 @@
 #include "common/play_log_reader.h"
 #include "common/short_text.h"
 #include "common/stream_status.h"
+#include "common/version.h"
 #include "stats/load_play_log.h"
 #include "stats/parse_number.h"
 #include "stats/theme_table.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::string_view kBanner = "plogds 1.0 - play log statistics, 2026\r\n\r\n";
+constexpr std::string_view kBanner = "plogds " PLOG_VERSION " - play log statistics, 2026\r\n\r\n";
 constexpr std::string_view kUsage =
     "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days";
 

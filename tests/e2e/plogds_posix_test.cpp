@@ -1,5 +1,6 @@
-// Cases of plogds that only Linux offers: a full device as the report, an
-// address space too small for the log, and keyboard signals during a run.
+// Cases of plogds that only Linux offers: --version, a full device as the
+// report, an address space too small for the log, and keyboard signals during
+// a run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -37,6 +38,13 @@ class PlogdsPosixTest : public PlogdsFolderTest {
     return log;
   }
 };
+
+TEST(PlogdsVersionTest, VersionAloneIsTheVersionLineAndCode0) {
+  ProgramResult run = RunProgram("plogds", {"--version"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "plogds 1.0\n");
+  EXPECT_EQ(run.err, "");
+}
 
 TEST_F(PlogdsPosixTest, FullDeviceAsReportIsAFailedWrite) {
   const std::string log = File("play.log");
