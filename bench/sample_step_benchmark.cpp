@@ -41,6 +41,12 @@ class CountingFileSystem : public FileSystem {
   IoResult CutBack(FileHandle file, int64_t size) override { return files_.CutBack(file, size); }
   IoResult Close(FileHandle file) override { return files_.Close(file); }
   bool IsDeviceOrPipe(FileHandle file) override { return files_.IsDeviceOrPipe(file); }
+  IoResult Inspect(const ShortText& name, FileFacts* facts) override {
+    return files_.Inspect(name, facts);
+  }
+  IoResult InspectOpen(FileHandle file, FileFacts* facts) override {
+    return files_.InspectOpen(file, facts);
+  }
 
   long opens = 0;
 

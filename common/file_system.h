@@ -19,9 +19,13 @@ struct IoResult {
   size_t bytes = 0;         // may be fewer than asked; the caller decides what that means
 };
 
+// The first three modes are those of the play log: they open only an ordinary
+// file on a disk and refuse a folder, a device, a pipe or a socket, without
+// ever waiting for the other end of a pipe. Writes through the two writing
+// ones go to the file's end, wherever its position (O_APPEND on Linux, so that
+// an append-only file takes them).
 enum class OpenMode {
-  // An existing file, for reading (GENERIC_READ, OPEN_EXISTING). A folder is
-  // refused.
+  // An existing file, for reading (GENERIC_READ, OPEN_EXISTING).
   ReadExisting,
   // An existing file, for writing (GENERIC_WRITE, OPEN_EXISTING).
   WriteExisting,
@@ -29,8 +33,36 @@ enum class OpenMode {
   // its bytes (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS).
   ReadWriteAlways,
   // A text file created afresh: an existing one is emptied, the handle is
-  // inheritable (GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS).
+  // inheritable (GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS). Any kind of
+  // file, a device or a pipe too.
   CreateText,
+  // A text file opened as it is, to be looked at before it is replaced:
+  // created empty when absent, an existing one keeps its bytes, any kind of
+  // file (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, inheritable).
+  OpenText,
+};
+
+// What a name designates, or what an open file is.
+enum class FileKind {
+  Absent,        // the name designates nothing
+  Regular,       // an ordinary file on a disk
+  Folder,        // a directory
+  DeviceOrPipe,  // a character device (such as /dev/null or NUL) or a pipe
+  Other,         // anything else, such as a socket
+};
+
+// One file, whatever names and links lead to it: the device and inode on
+// Linux, the volume serial number and file index on Windows.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileFacts {
+  FileKind kind = FileKind::Absent;
+  int64_t size = 0;       // of a regular file
+  FileIdentity identity;  // of a regular file or a folder
 };
 
 enum class SeekFrom { Begin, Current, End };
@@ -60,6 +92,12 @@ class FileSystem {
   // True for a character device or a pipe, whose output is passed on at every
   // line end.
   virtual bool IsDeviceOrPipe(FileHandle file) = 0;
+  // What `name` designates now, links followed. Creates nothing, opens nothing
+  // for writing and never waits on a pipe. A name that designates nothing
+  // gives FileKind::Absent; a look the system refuses gives !ok.
+  virtual IoResult Inspect(const ShortText& name, FileFacts* facts) = 0;
+  // The same of an open file.
+  virtual IoResult InspectOpen(FileHandle file, FileFacts* facts) = 0;
 };
 
 FileSystem& PlatformFileSystem();  // defined in file_system_posix.cpp or file_system_win32.cpp

@@ -21,16 +21,46 @@ IoResult PosixError(int error) {
 
 int ToFd(FileHandle file) { return static_cast<int>(file.value); }
 
+FileFacts FactsOf(const struct stat& info) {
+  FileFacts facts;
+  if (S_ISREG(info.st_mode)) {
+    facts.kind = FileKind::Regular;
+  } else if (S_ISDIR(info.st_mode)) {
+    facts.kind = FileKind::Folder;
+  } else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
+    facts.kind = FileKind::DeviceOrPipe;
+  } else {
+    facts.kind = FileKind::Other;
+  }
+  if (facts.kind == FileKind::Regular) facts.size = static_cast<int64_t>(info.st_size);
+  facts.identity.volume = static_cast<uint64_t>(info.st_dev);
+  facts.identity.index = static_cast<uint64_t>(info.st_ino);
+  return facts;
+}
+
 class PosixFileSystem : public FileSystem {
  public:
   IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
-    int flags = O_CLOEXEC;
+    // Without O_NONBLOCK, opening a FIFO waits for its other end, past every
+    // signal; it is cleared once the file is known.
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    bool log_mode = false;
     switch (mode) {
-      case OpenMode::ReadExisting: flags |= O_RDONLY; break;
-      case OpenMode::WriteExisting: flags |= O_WRONLY; break;
-      // Emptied below, once the file is known to be writable.
+      case OpenMode::ReadExisting:
+        flags |= O_RDONLY;
+        log_mode = true;
+        break;
+      case OpenMode::WriteExisting:
+        flags |= O_WRONLY | O_APPEND;
+        log_mode = true;
+        break;
       case OpenMode::ReadWriteAlways:
-      case OpenMode::CreateText: flags |= O_RDWR | O_CREAT; break;
+        flags |= O_RDWR | O_CREAT | O_APPEND;
+        log_mode = true;
+        break;
+      // Emptied below, once the file is known to be writable.
+      case OpenMode::CreateText:
+      case OpenMode::OpenText: flags |= O_RDWR | O_CREAT; break;
     }
     int fd;
     do {
@@ -41,6 +71,11 @@ class PosixFileSystem : public FileSystem {
     if (fstat(fd, &info) != 0) return CloseAfter(fd, PosixError());
     // Windows refuses to open a folder as a file; Linux opens it for reading.
     if (S_ISDIR(info.st_mode)) return CloseAfter(fd, PosixError(EISDIR));
+    if (log_mode && !S_ISREG(info.st_mode)) return CloseAfter(fd, PosixError(EINVAL));
+    int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      return CloseAfter(fd, PosixError());
+    }
     // A file without write permission is write-protected for everybody, root
     // included, as a read-only file is on Windows.
     bool writes = mode != OpenMode::ReadExisting;
@@ -77,7 +112,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   IoResult Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) override {
-    int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    int whence = from == SeekFrom::Begin     ? SEEK_SET
+                 : from == SeekFrom::Current ? SEEK_CUR
+                                             : SEEK_END;
     off_t moved = lseek(ToFd(file), static_cast<off_t>(offset), whence);
     if (moved < 0) return PosixError();
     *position = static_cast<int64_t>(moved);
@@ -100,6 +137,24 @@ class PosixFileSystem : public FileSystem {
     struct stat info;
     if (fstat(ToFd(file), &info) != 0) return false;
     return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  }
+
+  IoResult Inspect(const ShortText& name, FileFacts* facts) override {
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) return PosixError();
+      *facts = FileFacts{};
+      return IoResult{};
+    }
+    *facts = FactsOf(info);
+    return IoResult{};
+  }
+
+  IoResult InspectOpen(FileHandle file, FileFacts* facts) override {
+    struct stat info;
+    if (fstat(ToFd(file), &info) != 0) return PosixError();
+    *facts = FactsOf(info);
+    return IoResult{};
   }
 
  private:

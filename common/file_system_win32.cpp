@@ -13,6 +13,8 @@ IoResult WindowsError() {
 
 HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
 
+uint64_t Join(DWORD high, DWORD low) { return static_cast<uint64_t>(high) << 32 | low; }
+
 class Win32FileSystem : public FileSystem {
  public:
   IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
@@ -20,6 +22,7 @@ class Win32FileSystem : public FileSystem {
     DWORD creation = OPEN_ALWAYS;
     SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     SECURITY_ATTRIBUTES* security = nullptr;
+    bool log_mode = true;
     switch (mode) {
       case OpenMode::ReadExisting:
         access = GENERIC_READ;
@@ -29,16 +32,27 @@ class Win32FileSystem : public FileSystem {
         access = GENERIC_WRITE;
         creation = OPEN_EXISTING;
         break;
-      case OpenMode::ReadWriteAlways:
-        break;
+      case OpenMode::ReadWriteAlways: break;
       case OpenMode::CreateText:
         creation = CREATE_ALWAYS;
         security = &inheritable;
+        log_mode = false;
+        break;
+      case OpenMode::OpenText:
+        security = &inheritable;
+        log_mode = false;
         break;
     }
     HANDLE handle = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, security,
                                 creation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return WindowsError();
+    // A device such as NUL or CON, or a pipe, opens like a file: the log must
+    // be one on a disk.
+    if (log_mode && GetFileType(handle) != FILE_TYPE_DISK) {
+      CloseHandle(handle);
+      SetLastError(ERROR_BAD_FILE_TYPE);
+      return WindowsError();
+    }
     file->value = reinterpret_cast<intptr_t>(handle);
     return IoResult{};
   }
@@ -71,8 +85,10 @@ class Win32FileSystem : public FileSystem {
                                                : FILE_END;
     LONG high = static_cast<LONG>(offset >> 32);
     SetLastError(NO_ERROR);
-    DWORD low = SetFilePointer(ToHandle(file), static_cast<LONG>(offset & 0xFFFFFFFF), &high, method);
-    // INVALID_SET_FILE_POINTER is also a valid low half; only the last error tells.
+    DWORD low =
+        SetFilePointer(ToHandle(file), static_cast<LONG>(offset & 0xFFFFFFFF), &high, method);
+    // INVALID_SET_FILE_POINTER is also a valid low half; only the last error
+    // tells.
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return WindowsError();
     *position = static_cast<int64_t>(static_cast<uint64_t>(static_cast<DWORD>(high)) << 32 | low);
     return IoResult{};
@@ -94,6 +110,44 @@ class Win32FileSystem : public FileSystem {
   bool IsDeviceOrPipe(FileHandle file) override {
     DWORD type = GetFileType(ToHandle(file));
     return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+  }
+
+  IoResult Inspect(const ShortText& name, FileFacts* facts) override {
+    // No access asked: the handle only tells what the file is. Backup
+    // semantics let a folder open too.
+    HANDLE handle =
+        CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return WindowsError();
+      *facts = FileFacts{};
+      return IoResult{};
+    }
+    IoResult result = InspectOpen(FileHandle{reinterpret_cast<intptr_t>(handle)}, facts);
+    CloseHandle(handle);
+    return result;
+  }
+
+  IoResult InspectOpen(FileHandle file, FileFacts* facts) override {
+    *facts = FileFacts{};
+    DWORD type = GetFileType(ToHandle(file));
+    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+      facts->kind = FileKind::DeviceOrPipe;
+      return IoResult{};
+    }
+    if (type != FILE_TYPE_DISK) {
+      facts->kind = FileKind::Other;
+      return IoResult{};
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(ToHandle(file), &info)) return WindowsError();
+    bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    facts->kind = folder ? FileKind::Folder : FileKind::Regular;
+    if (!folder) facts->size = static_cast<int64_t>(Join(info.nFileSizeHigh, info.nFileSizeLow));
+    facts->identity.volume = info.dwVolumeSerialNumber;
+    facts->identity.index = Join(info.nFileIndexHigh, info.nFileIndexLow);
+    return IoResult{};
   }
 };
 

@@ -1,5 +1,106 @@
+// What only the Linux file layer shows: FIFOs, symbolic links and append-only
+// files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
+
+#include "common/append_play_record.h"
+#include "common/file_system.h"
+#include "tests/support/play_log_bytes.h"
+#include "tests/support/program_run.h"
 
 // The POSIX file layer itself refuses to write a file without write permission,
 // for root too.
 bool WriteProtectionHolds(const std::string&) { return true; }
+
+const char* NullDeviceName() { return "/dev/null"; }
+
+namespace {
+
+class PosixFileSystemTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+  }
+  std::string File(const std::string& name) { return JoinPath(folder_, name); }
+
+  FileSystem& files_ = PlatformFileSystem();
+  std::string folder_;
+};
+
+TEST_F(PosixFileSystemTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const std::string fifo = File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (OpenMode mode :
+       {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::ReadWriteAlways}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::future<bool> opened = std::async(std::launch::async, [this, &fifo, mode] {
+      FileHandle file;
+      IoResult result = files_.Open(ShortText(fifo), mode, &file);
+      if (result.ok) files_.Close(file);
+      return result.ok;
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Lets the waiting open go, so that the test can end.
+      close(open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+      ADD_FAILURE() << "the open waits for the FIFO's other end";
+    }
+    EXPECT_FALSE(opened.get());
+  }
+  FileFacts facts;
+  EXPECT_TRUE(files_.Inspect(ShortText(fifo), &facts).ok);
+  EXPECT_EQ(facts.kind, FileKind::DeviceOrPipe);
+}
+
+TEST_F(PosixFileSystemTest, ASymbolicLinkIsTheFileItLeadsTo) {
+  const std::string log = File("play.log"), link = File("link.log");
+  ASSERT_TRUE(WriteWholeFile(log, "12345"));
+  ASSERT_EQ(symlink(log.c_str(), link.c_str()), 0);
+  FileFacts of_log, of_link;
+  ASSERT_TRUE(files_.Inspect(ShortText(log), &of_log).ok);
+  ASSERT_TRUE(files_.Inspect(ShortText(link), &of_link).ok);
+  EXPECT_EQ(of_link.kind, FileKind::Regular);
+  EXPECT_EQ(of_link.size, 5);
+  EXPECT_TRUE(of_link.identity == of_log.identity);
+}
+
+TEST_F(PosixFileSystemTest, TheLogsWritesGoToItsEnd) {
+  const std::string log = File("play.log");
+  ASSERT_TRUE(WriteWholeFile(log, "0123456789"));
+  FileHandle file;
+  ASSERT_TRUE(files_.Open(ShortText(log), OpenMode::WriteExisting, &file).ok);
+  int64_t position = -1;
+  ASSERT_TRUE(files_.Seek(file, 2, SeekFrom::Begin, &position).ok);
+  EXPECT_EQ(files_.Write(file, "ab", 2).bytes, 2u);
+  EXPECT_TRUE(files_.Close(file).ok);
+  EXPECT_EQ(ReadWholeFile(log), "0123456789ab");
+}
+
+// chattr needs root (CAP_LINUX_IMMUTABLE) and a file system that keeps the
+// flag (ext4, xfs, btrfs; not tmpfs or overlayfs).
+TEST_F(PosixFileSystemTest, AnAppendOnlyLogTakesRecords) {
+  const std::string log = File("play.log");
+  ASSERT_TRUE(WriteWholeFile(log, RecordBytes(1, "one")));
+  const std::string quiet = " >/dev/null 2>&1";
+  if (std::system(("chattr +a '" + log + "'" + quiet).c_str()) != 0) {
+    GTEST_SKIP() << "chattr +a is refused here (not root, or a file system without the flag)";
+  }
+  AppendPlayRecord(files_, ShortText(log), 2, "two");
+  FileHandle file;
+  ASSERT_TRUE(files_.Open(ShortText(log), OpenMode::WriteExisting, &file).ok);
+  EXPECT_FALSE(files_.CutBack(file, 0).ok) << "the flag holds";
+  files_.Close(file);
+  std::system(("chattr -a '" + log + "'" + quiet).c_str());
+  EXPECT_EQ(ReadWholeFile(log), RecordBytes(1, "one") + RecordBytes(2, "two"));
+}
+
+}  // namespace

@@ -19,6 +19,8 @@
 // Whether a file made read-only stays unwritable for this process (Wine lets
 // root write one); defined per platform.
 bool WriteProtectionHolds(const std::string& path);
+// The platform's character device that takes every byte ("/dev/null", "NUL").
+const char* NullDeviceName();
 
 namespace {
 
@@ -35,6 +37,14 @@ class MemoryFiles {
     return true;
   }
   void MakeFolder(const std::string& name) { files_.AddFolder(name); }
+  bool Link(const std::string& alias, const std::string& target) {
+    files_.AddLink(alias, target);
+    return true;
+  }
+  ShortText NullDevice() {
+    files_.SetDeviceOrPipe("null");
+    return ShortText("null");
+  }
 
  private:
   MemoryFileSystem files_;
@@ -67,11 +77,17 @@ class PlatformFiles {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   bool WriteProtect(const std::string& name) {
-    fs::permissions(folder_ / name, fs::perms::owner_read | fs::perms::group_read |
-                                        fs::perms::others_read);
+    fs::permissions(folder_ / name,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     return WriteProtectionHolds((folder_ / name).string());
   }
   void MakeFolder(const std::string& name) { fs::create_directories(folder_ / name); }
+  bool Link(const std::string& alias, const std::string& target) {
+    std::error_code error;
+    fs::create_hard_link(folder_ / target, folder_ / alias, error);
+    return !error;
+  }
+  ShortText NullDevice() { return ShortText(NullDeviceName()); }
 
  private:
   fs::path folder_;
@@ -86,7 +102,9 @@ class FileSystemTest : public testing::Test {
 using Implementations = testing::Types<MemoryFiles, PlatformFiles>;
 TYPED_TEST_SUITE(FileSystemTest, Implementations);
 
-const std::string kRecord = "\xCA\x73\x8A\x28\x03" "abc";
+const std::string kRecord =
+    "\xCA\x73\x8A\x28\x03"
+    "abc";
 
 TYPED_TEST(FileSystemTest, AppendingToAMissingLogCreatesExactlyOneRecord) {
   AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 0x288A73CA, "abc");
@@ -129,8 +147,9 @@ TYPED_TEST(FileSystemTest, AFolderOrAMissingFileDoesNotOpenForReading) {
   }
 }
 
-TYPED_TEST(FileSystemTest, ATextFileIsCreatedAfresh) {
+TYPED_TEST(FileSystemTest, ATextFileIsCreatedAfreshOrOpenedAsItIs) {
   this->files_.Put("now.txt", "an older and longer line\r\n");
+  this->files_.Put("top.txt", "kept");
   FileSystem& files = this->files_.files();
   FileHandle file;
   ASSERT_TRUE(files.Open(this->files_.Path("now.txt"), OpenMode::CreateText, &file).ok);
@@ -140,9 +159,19 @@ TYPED_TEST(FileSystemTest, ATextFileIsCreatedAfresh) {
   EXPECT_FALSE(files.IsDeviceOrPipe(file));
   EXPECT_TRUE(files.Close(file).ok);
   EXPECT_EQ(this->files_.Get("now.txt"), "new\r\n");
+
+  ASSERT_TRUE(files.Open(this->files_.Path("top.txt"), OpenMode::OpenText, &file).ok);
+  char bytes[8] = {};
+  EXPECT_EQ(files.Read(file, bytes, sizeof bytes).bytes, 4u);
+  EXPECT_EQ(std::string(bytes, 4), "kept");
+  EXPECT_TRUE(files.Close(file).ok);
+  EXPECT_EQ(this->files_.Get("top.txt"), "kept");
+  ASSERT_TRUE(files.Open(this->files_.Path("new.txt"), OpenMode::OpenText, &file).ok);
+  EXPECT_TRUE(files.Close(file).ok);
+  EXPECT_EQ(this->files_.Get("new.txt"), "");
 }
 
-TYPED_TEST(FileSystemTest, SeekTellsTheSizeAndCutBackShortens) {
+TYPED_TEST(FileSystemTest, SeekTellsTheSizeAndCutBackSetsIt) {
   this->files_.Put("data", "0123456789");
   FileSystem& files = this->files_.files();
   FileHandle file;
@@ -153,8 +182,61 @@ TYPED_TEST(FileSystemTest, SeekTellsTheSizeAndCutBackShortens) {
   ASSERT_TRUE(files.CutBack(file, 4).ok);
   ASSERT_TRUE(files.Seek(file, 0, SeekFrom::Current, &position).ok);
   EXPECT_EQ(position, 4);
+  ASSERT_TRUE(files.CutBack(file, 6).ok) << "a larger size grows the file";
   EXPECT_TRUE(files.Close(file).ok);
-  EXPECT_EQ(this->files_.Get("data"), "0123");
+  EXPECT_EQ(this->files_.Get("data"), std::string("0123\0\0", 6));
+}
+
+TYPED_TEST(FileSystemTest, InspectTellsKindSizeAndIdentity) {
+  this->files_.Put("data", "0123456789");
+  this->files_.Put("other", "0123456789");
+  this->files_.MakeFolder("folder");
+  ASSERT_TRUE(this->files_.Link("link", "data"));
+  FileSystem& files = this->files_.files();
+  auto inspect = [&files](const ShortText& name) {
+    FileFacts facts;
+    EXPECT_TRUE(files.Inspect(name, &facts).ok) << name.c_str();
+    return facts;
+  };
+  FileFacts data = inspect(this->files_.Path("data"));
+  EXPECT_EQ(data.kind, FileKind::Regular);
+  EXPECT_EQ(data.size, 10);
+  EXPECT_EQ(inspect(this->files_.Path("absent")).kind, FileKind::Absent);
+  EXPECT_EQ(inspect(this->files_.Path("folder")).kind, FileKind::Folder);
+  EXPECT_EQ(inspect(this->files_.NullDevice()).kind, FileKind::DeviceOrPipe);
+  EXPECT_TRUE(inspect(this->files_.Path("link")).identity == data.identity) << "a hard link";
+  EXPECT_FALSE(inspect(this->files_.Path("other")).identity == data.identity);
+
+  FileHandle file;
+  ASSERT_TRUE(files.Open(this->files_.Path("link"), OpenMode::ReadExisting, &file).ok);
+  FileFacts open;
+  EXPECT_TRUE(files.InspectOpen(file, &open).ok);
+  EXPECT_EQ(open.kind, FileKind::Regular);
+  EXPECT_EQ(open.size, 10);
+  EXPECT_TRUE(open.identity == data.identity);
+  EXPECT_TRUE(files.Close(file).ok);
+}
+
+TYPED_TEST(FileSystemTest, TheLogsOpensTakeOnlyAnOrdinaryFile) {
+  FileSystem& files = this->files_.files();
+  const ShortText device = this->files_.NullDevice();
+  FileHandle file;
+  for (OpenMode mode :
+       {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::ReadWriteAlways}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    IoResult opened = files.Open(device, mode, &file);
+    EXPECT_FALSE(opened.ok);
+    if (opened.ok) files.Close(file);
+  }
+  for (OpenMode mode : {OpenMode::CreateText, OpenMode::OpenText}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ASSERT_TRUE(files.Open(device, mode, &file).ok);
+    EXPECT_TRUE(files.IsDeviceOrPipe(file));
+    FileFacts facts;
+    EXPECT_TRUE(files.InspectOpen(file, &facts).ok);
+    EXPECT_EQ(facts.kind, FileKind::DeviceOrPipe);
+    EXPECT_TRUE(files.Close(file).ok);
+  }
 }
 
 // Positions stay within signed 32 bits. A sparse file stands in for a full
@@ -167,9 +249,11 @@ TEST(PlatformFileSystemTest, TheLogEndsAtTheLargest32BitSize) {
   ASSERT_TRUE(files.files().CutBack(file, kMax - 8).ok);
   files.files().Close(file);
 
-  AppendPlayRecord(files.files(), files.Path("full.log"), 1, "abcd");  // 9 bytes: past the end
+  AppendPlayRecord(files.files(), files.Path("full.log"), 1,
+                   "abcd");  // 9 bytes: past the end
   EXPECT_EQ(fs::file_size(files.Path("full.log").c_str()), static_cast<uintmax_t>(kMax - 8));
-  AppendPlayRecord(files.files(), files.Path("full.log"), 1, "abc");  // 8 bytes: exactly full
+  AppendPlayRecord(files.files(), files.Path("full.log"), 1,
+                   "abc");  // 8 bytes: exactly full
   EXPECT_EQ(fs::file_size(files.Path("full.log").c_str()), static_cast<uintmax_t>(kMax));
 
   ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::ReadWriteAlways, &file).ok);

@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,8 @@ bool WriteProtectionHolds(const std::string& path) {
   return false;
 }
 
+const char* NullDeviceName() { return "NUL"; }
+
 namespace {
 
 TEST(Win32FileSystemTest, ALogHeldWithoutWriteSharingIsLeftUnchanged) {
@@ -29,6 +30,20 @@ TEST(Win32FileSystemTest, ALogHeldWithoutWriteSharingIsLeftUnchanged) {
   CloseHandle(holder);
   EXPECT_EQ(std::filesystem::file_size(log), 6u);
   std::filesystem::remove(log);
+}
+
+// A client of a named pipe reads only what the server writes: as a log it
+// would hold plogds forever.
+TEST(Win32FileSystemTest, ANamedPipeIsNoLog) {
+  const std::string name = "\\\\.\\pipe\\plog-test-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                   PIPE_UNLIMITED_INSTANCES, 512, 512, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  FileHandle file;
+  IoResult opened = PlatformFileSystem().Open(ShortText(name), OpenMode::ReadExisting, &file);
+  if (opened.ok) PlatformFileSystem().Close(file);
+  CloseHandle(server);
+  EXPECT_FALSE(opened.ok);
 }
 
 }  // namespace

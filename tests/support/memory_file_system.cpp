@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 void MemoryFileSystem::SetContents(const std::string& name, const std::string& bytes) {
   files_[name] = bytes;
@@ -38,13 +39,20 @@ MemoryFileSystem::Handle* MemoryFileSystem::Find(FileHandle file) {
   return &it->second;
 }
 
+std::string MemoryFileSystem::Resolve(const std::string& name) const {
+  auto link = links_.find(name);
+  return link == links_.end() ? name : link->second;
+}
+
 IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, FileHandle* file) {
   if (auto refused = Count(FileOp::Open)) return *refused;
-  std::string name(short_name.view());
+  std::string name = Resolve(std::string(short_name.view()));
   IoResult result;
   bool writes = mode != OpenMode::ReadExisting;
   bool exists = Exists(name);
-  if (folders_.count(name) != 0 || (writes && exists && read_only_.count(name) != 0)) {
+  bool log_mode = mode != OpenMode::CreateText && mode != OpenMode::OpenText;
+  if (folders_.count(name) != 0 || (writes && exists && read_only_.count(name) != 0) ||
+      (log_mode && devices_.count(name) != 0)) {
     result.ok = false;
     result.error_code = kErrorAccessDenied;
     return result;
@@ -94,8 +102,9 @@ IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size)
   std::string& bytes = files_[handle->name];
   size_t end = static_cast<size_t>(handle->position) + size;
   if (bytes.size() < end) bytes.resize(end);
-  if (size > 0) bytes.replace(static_cast<size_t>(handle->position), size,
-                              static_cast<const char*>(data), size);
+  if (size > 0)
+    bytes.replace(static_cast<size_t>(handle->position), size, static_cast<const char*>(data),
+                  size);
   handle->position = static_cast<int64_t>(end);
   write_sizes_.push_back(size);
   IoResult result = refused ? *refused : IoResult{};
@@ -103,8 +112,7 @@ IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size)
   return result;
 }
 
-IoResult MemoryFileSystem::Seek(FileHandle file, int64_t offset, SeekFrom from,
-                                int64_t* position) {
+IoResult MemoryFileSystem::Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) {
   Handle* handle = Find(file);
   if (handle == nullptr) return IoResult{false, 6, 0};
   if (auto refused = Count(FileOp::Seek)) return *refused;
@@ -122,8 +130,8 @@ IoResult MemoryFileSystem::CutBack(FileHandle file, int64_t size) {
   if (handle == nullptr) return IoResult{false, 6, 0};
   EXPECT_TRUE(handle->can_write) << "cut back a file not opened for writing";
   if (auto refused = Count(FileOp::CutBack)) return *refused;
-  std::string& bytes = files_[handle->name];
-  if (static_cast<int64_t>(bytes.size()) > size) bytes.resize(static_cast<size_t>(size));
+  // A longer size grows the file with zero bytes.
+  files_[handle->name].resize(static_cast<size_t>(size));
   handle->position = size;
   return IoResult{};
 }
@@ -131,10 +139,39 @@ IoResult MemoryFileSystem::CutBack(FileHandle file, int64_t size) {
 IoResult MemoryFileSystem::Close(FileHandle file) {
   if (Find(file) == nullptr) return IoResult{false, 6, 0};
   handles_.erase(file.value);
+  if (auto refused = Count(FileOp::Close)) return *refused;
   return IoResult{};
 }
 
 bool MemoryFileSystem::IsDeviceOrPipe(FileHandle file) {
   Handle* handle = Find(file);
   return handle != nullptr && devices_.count(handle->name) != 0;
+}
+
+FileFacts MemoryFileSystem::FactsOf(const std::string& file) const {
+  FileFacts facts;
+  if (folders_.count(file) != 0) {
+    facts.kind = FileKind::Folder;
+  } else if (devices_.count(file) != 0) {
+    facts.kind = FileKind::DeviceOrPipe;
+  } else if (Exists(file)) {
+    facts.kind = FileKind::Regular;
+    facts.size = static_cast<int64_t>(files_.at(file).size());
+  } else {
+    return facts;
+  }
+  facts.identity.index = std::hash<std::string>()(file);
+  return facts;
+}
+
+IoResult MemoryFileSystem::Inspect(const ShortText& name, FileFacts* facts) {
+  *facts = FactsOf(Resolve(std::string(name.view())));
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::InspectOpen(FileHandle file, FileFacts* facts) {
+  Handle* handle = Find(file);
+  if (handle == nullptr) return IoResult{false, 6, 0};
+  *facts = FactsOf(handle->name);
+  return IoResult{};
 }

@@ -15,7 +15,7 @@
 
 #include "common/file_system.h"
 
-enum class FileOp { Open, Seek, Read, Write, CutBack };
+enum class FileOp { Open, Seek, Read, Write, CutBack, Close, kCount };
 
 constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorAccessDenied = 5;
@@ -30,10 +30,13 @@ class MemoryFileSystem : public FileSystem {
   void SetReadOnly(const std::string& name) { read_only_.insert(name); }
   // `name` is a folder: every open of it is refused.
   void AddFolder(const std::string& name) { folders_.insert(name); }
-  // `name` is a character device or a pipe.
+  // `name` is a character device or a pipe: the play log's opens refuse it.
   void SetDeviceOrPipe(const std::string& name) { devices_.insert(name); }
+  // `alias` is another name of `target`, as a hard or symbolic link is.
+  void AddLink(const std::string& alias, const std::string& target) { links_[alias] = target; }
 
-  // The nth call (counted from 1) of `op` is refused with `error_code`.
+  // The nth call (counted from 1) of `op` is refused with `error_code`. A
+  // refused Close still releases the handle, as the real systems do.
   void FailNth(FileOp op, int n, uint32_t error_code = kErrorAccessDenied);
   // The nth write or read takes or gives at most `bytes` bytes. A write both
   // cut and refused writes its bytes and then reports the refusal.
@@ -54,6 +57,8 @@ class MemoryFileSystem : public FileSystem {
   IoResult CutBack(FileHandle file, int64_t size) override;
   IoResult Close(FileHandle file) override;
   bool IsDeviceOrPipe(FileHandle file) override;
+  IoResult Inspect(const ShortText& name, FileFacts* facts) override;
+  IoResult InspectOpen(FileHandle file, FileFacts* facts) override;
 
  private:
   struct Handle {
@@ -65,12 +70,16 @@ class MemoryFileSystem : public FileSystem {
   // Counts the call; gives a refusal when this one was set to fail.
   std::optional<IoResult> Count(FileOp op);
   Handle* Find(FileHandle file);
+  // The file's own name: `name` with a link followed.
+  std::string Resolve(const std::string& name) const;
+  FileFacts FactsOf(const std::string& file) const;
 
   std::map<std::string, std::string> files_;
   std::set<std::string> read_only_, folders_, devices_;
+  std::map<std::string, std::string> links_;
   std::map<intptr_t, Handle> handles_;
   intptr_t next_handle_ = 1;
-  int calls_[5] = {};
+  int calls_[static_cast<int>(FileOp::kCount)] = {};
   std::map<std::pair<int, int>, uint32_t> failures_;
   std::map<int, size_t> cut_writes_, cut_reads_;
   std::vector<size_t> write_sizes_;
