@@ -23,7 +23,8 @@ struct RunOptions {
 };
 
 // The full path of a program next to the test executable ("plogds" gives
-// ".../bin/plogds" or "...\bin\plogds.exe").
+// ".../bin/plogds" or "...\bin\plogds.exe"). On Linux a full path, such as
+// "/usr/bin/mpv", is taken as it is.
 std::string ProgramPath(const std::string& name);
 
 // Runs `name` with each of `arguments` as one word of its command line, waits

@@ -110,6 +110,7 @@ class PosixRunningProgram : public RunningProgram {
 }  // namespace
 
 std::string ProgramPath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
   char self[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string("./x");

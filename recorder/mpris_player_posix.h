@@ -1,0 +1,83 @@
+// The media player as MPRIS shows it on the session bus (Linux only), read
+// through sd-bus.
+//
+// The players are the bus names "org.mpris.MediaPlayer2.*". The wanted name
+// (PLOGD_PLAYER) narrows them to the one whose name after that prefix equals
+// it or begins with it and a dot (an instance suffix, as "vlc.instance42" for
+// "vlc"). Of these, in bus-name order, the first whose PlaybackStatus is
+// "Playing" is chosen; its title text is the xesam:artist values joined by
+// ", ", then " - ", then xesam:title; without an artist just the title,
+// without a title the empty text. Players that are there but not playing give
+// the empty text, as a paused player's window does.
+//
+// The session bus is DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus.
+// Without one, or when it cannot be reached, a look finds nothing and the next
+// look tries to connect again, once. One look makes at most kMaxBusCalls
+// calls, each waiting at most kCallMicroseconds, all of them together at most
+// kLookMicroseconds. A player that does not answer in time counts as not
+// playing, except the one chosen at the last look: it keeps its title, so that
+// a moment of load never breaks a play in two. Every message is freed within
+// the look, so memory stays flat however long the recorder runs.
+#ifndef PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
+#define PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sd_bus;
+struct sd_bus_message;
+
+// What one look at the session bus found.
+enum class MprisFound {
+  NoBus,     // no session bus is named, or it cannot be reached now
+  NoPlayer,  // the bus has no player (of the wanted name)
+  Player,    // a player; its title text may be empty
+};
+
+class MprisPlayer {
+ public:
+  // ListNames, the PlaybackStatus of at most four players, one Metadata.
+  static constexpr int kMaxBusCalls = 6;
+  static constexpr uint64_t kCallMicroseconds = 100000;
+  static constexpr uint64_t kLookMicroseconds = 300000;
+
+  // `wanted`: the player's name after "org.mpris.MediaPlayer2."; empty: any.
+  explicit MprisPlayer(std::string wanted);
+  ~MprisPlayer();
+  MprisPlayer(const MprisPlayer&) = delete;
+  MprisPlayer& operator=(const MprisPlayer&) = delete;
+
+  // One look at the bus. `*title` becomes the chosen player's title text in
+  // UTF-8, control characters turned into blanks so that it stays one line;
+  // empty unless a player plays.
+  MprisFound Look(std::string* title);
+
+  // Calls made by the last look, for the benchmark and the tests.
+  int LastBusCalls() const { return calls_; }
+
+ private:
+  bool Connect(uint64_t deadline);
+  void Disconnect();
+  void DrainIncoming();
+  // Calls `member`, with two string arguments where `first` is not null.
+  // sd-bus's result: below 0 when refused, not answered in time
+  // (-ETIMEDOUT) or the bus is gone; `*reply` is then null.
+  int Call(const char* destination, const char* path, const char* interface, const char* member,
+           const char* first, const char* second, uint64_t deadline, sd_bus_message** reply);
+  bool ListPlayers(sd_bus_message** reply, uint64_t deadline);
+  // 1 playing, 0 not playing, below 0 as Call.
+  int IsPlaying(const char* player, uint64_t deadline);
+  // False when the player gave no metadata.
+  bool ReadTitle(const char* player, std::string* title, uint64_t deadline);
+
+  std::string wanted_;
+  sd_bus* bus_ = nullptr;
+  std::vector<const char*> players_;  // point into the ListNames reply; kept for its capacity
+  std::string artist_;                // kept for its capacity
+  std::string chosen_;                // the player chosen at the last look, or empty
+  std::string chosen_title_;          // its title then
+  int calls_ = 0;
+};
+
+#endif  // PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_

@@ -1,0 +1,212 @@
+// The MPRIS reader against the stand-in MPRIS player on a session bus of the
+// test's own: the title text, the choice of the player, a player or a bus
+// that goes away or does not answer.
+#include "recorder/mpris_player_posix.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "tests/support/private_session_bus_posix.h"
+#include "tests/support/stand_in_mpris_player_posix.h"
+
+namespace {
+
+struct Seen {
+  MprisFound found;
+  std::string title;
+};
+
+Seen LookOnce(MprisPlayer& player) {
+  Seen seen{MprisFound::NoBus, "<unset>"};
+  seen.found = player.Look(&seen.title);
+  EXPECT_LE(player.LastBusCalls(), MprisPlayer::kMaxBusCalls);
+  return seen;
+}
+
+#define EXPECT_SEEN(player, expected_found, expected_title) \
+  do {                                                      \
+    Seen seen = LookOnce(player);                           \
+    EXPECT_EQ(seen.found, expected_found);                  \
+    EXPECT_EQ(seen.title, expected_title);                  \
+  } while (false)
+
+TEST(MprisPlayerTest, TitleIsArtistsThenTitleOfAPlayingPlayer) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer stand_in(bus, "stand_in");
+  struct Case {
+    const char* name;
+    const char* status;
+    const char* title;
+    std::vector<std::string> artists;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"one artist", "Playing", "One More Time", {"Daft Punk"}, "Daft Punk - One More Time"},
+      {"artists joined", "Playing", "Title", {"A", "B", "C"}, "A, B, C - Title"},
+      {"no artist", "Playing", "Only Title", {}, "Only Title"},
+      {"empty artists left out", "Playing", "T", {"", "B", ""}, "B - T"},
+      {"only an empty artist", "Playing", "Bare", {""}, "Bare"},
+      {"no title", "Playing", "", {"Artist"}, ""},
+      {"UTF-8 as it is", "Playing", "J\xC3\xB3ga", {"Bj\xC3\xB6rk"}, "Bj\xC3\xB6rk - J\xC3\xB3ga"},
+      {"line ends and tabs become blanks",
+       "Playing",
+       "Two\\nLines\\tTab",
+       {"A\\nB"},
+       "A B - Two Lines Tab"},
+      {"paused", "Paused", "Held", {"Artist"}, ""},
+      {"stopped", "Stopped", "Ended", {"Artist"}, ""},
+      {"status of another letter case", "playing", "Lower", {"Artist"}, ""},
+  };
+  MprisPlayer player("");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    stand_in.Show(c.status, c.title, c.artists);
+    EXPECT_SEEN(player, MprisFound::Player, c.text);
+  }
+}
+
+TEST(MprisPlayerTest, FirstPlayingPlayerInNameOrderOrTheWantedOne) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  // Started so that the bus does not list them in name order.
+  StandInMprisPlayer vlc_two(bus, "vlc.instance2"), beta(bus, "beta"), alpha(bus, "alpha"),
+      vlc_one(bus, "vlc.instance1"), vlcx(bus, "vlcx");
+  vlc_two.Show("Playing", "Vlc Two");
+  beta.Show("Playing", "Beta");
+  alpha.Show("Paused", "Alpha");
+  vlc_one.Show("Paused", "Vlc One");
+  vlcx.Show("Playing", "Vlcx");
+  struct Case {
+    const char* wanted;
+    MprisFound found;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"", MprisFound::Player, "Beta"},  // alpha is paused
+      {"alpha", MprisFound::Player, ""},          {"beta", MprisFound::Player, "Beta"},
+      {"vlc", MprisFound::Player, "Vlc Two"},  // an instance suffix; instance1 is paused
+      {"vlc.instance1", MprisFound::Player, ""},  {"vlcx", MprisFound::Player, "Vlcx"},
+      {"vl", MprisFound::NoPlayer, ""},  // neither the name nor an instance of it
+      {"vlc.instance", MprisFound::NoPlayer, ""}, {"gamma", MprisFound::NoPlayer, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.wanted);
+    MprisPlayer player(c.wanted);
+    EXPECT_SEEN(player, c.found, c.text);
+  }
+
+  MprisPlayer any("");
+  alpha.Show("Playing", "Alpha");
+  EXPECT_SEEN(any, MprisFound::Player, "Alpha");
+  alpha.Leave();
+  EXPECT_SEEN(any, MprisFound::Player, "Beta");
+  beta.Show("Stopped", "Beta");
+  vlcx.Leave();
+  // vlc.instance1 is paused, vlc.instance2 plays.
+  EXPECT_SEEN(any, MprisFound::Player, "Vlc Two");
+  vlc_two.Leave();
+  EXPECT_SEEN(any, MprisFound::Player, "");
+  beta.Leave();
+  vlc_one.Leave();
+  EXPECT_SEEN(any, MprisFound::NoPlayer, "");
+}
+
+TEST(MprisPlayerTest, PlayerThatDoesNotAnswerIsPassedOverUnlessItWasPlaying) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer first(bus, "first"), second(bus, "second");
+  first.Show("Paused", "First");
+  second.Show("Playing", "Second");
+  MprisPlayer player("");
+  EXPECT_SEEN(player, MprisFound::Player, "Second");
+  // A stopped process keeps its bus name but answers nothing.
+  ASSERT_EQ(kill(static_cast<pid_t>(first.Id()), SIGSTOP), 0);
+  EXPECT_SEEN(player, MprisFound::Player, "Second");
+  ASSERT_EQ(kill(static_cast<pid_t>(first.Id()), SIGCONT), 0);
+
+  first.Show("Playing", "First");
+  EXPECT_SEEN(player, MprisFound::Player, "First");
+  ASSERT_EQ(kill(static_cast<pid_t>(first.Id()), SIGSTOP), 0);
+  // The play goes on while the player is too slow to answer.
+  EXPECT_SEEN(player, MprisFound::Player, "First");
+  EXPECT_SEEN(player, MprisFound::Player, "First");
+  ASSERT_EQ(kill(static_cast<pid_t>(first.Id()), SIGCONT), 0);
+  first.Show("Paused", "First");
+  EXPECT_SEEN(player, MprisFound::Player, "Second");
+}
+
+TEST(MprisPlayerTest, NoBusIsNothingFoundAndALaterBusIsFound) {
+  std::string empty = MakeTempFolder();
+  ASSERT_FALSE(empty.empty());
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("XDG_RUNTIME_DIR", empty.c_str(), 1);
+  MprisPlayer player("");
+  EXPECT_SEEN(player, MprisFound::NoBus, "");
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_SEEN(player, MprisFound::NoBus, "");
+  {
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.running());
+    StandInMprisPlayer stand_in(bus, "stand_in");
+    stand_in.Show("Playing", "Found", {"Later"});
+    EXPECT_SEEN(player, MprisFound::Player, "Later - Found");
+    // Without the address, $XDG_RUNTIME_DIR/bus.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    MprisPlayer by_folder("");
+    EXPECT_SEEN(by_folder, MprisFound::Player, "Later - Found");
+    bus.Stop();
+    EXPECT_SEEN(player, MprisFound::NoBus, "");
+    EXPECT_SEEN(player, MprisFound::NoBus, "");
+  }
+  // A new session, at another address.
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  EXPECT_SEEN(player, MprisFound::NoPlayer, "");
+  StandInMprisPlayer stand_in(bus, "stand_in");
+  stand_in.Show("Playing", "Again");
+  EXPECT_SEEN(player, MprisFound::Player, "Again");
+}
+
+// A socket that takes connections and never says a word.
+class MuteBus {
+ public:
+  MuteBus() : folder_(MakeTempFolder()), path_(folder_ + "/bus") {
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    path_.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(listen(listener_, 8), 0);
+  }
+  ~MuteBus() { close(listener_); }
+  std::string Address() const { return "unix:path=" + path_; }
+
+ private:
+  std::string folder_, path_;
+  int listener_ = -1;
+};
+
+TEST(MprisPlayerTest, BusThatNeverAnswersHoldsNoLook) {
+  MuteBus mute;
+  setenv("DBUS_SESSION_BUS_ADDRESS", mute.Address().c_str(), 1);
+  MprisPlayer player("");
+  for (int look = 0; look < 3; ++look) {
+    // sd-bus alone would wait 25 s or more for the greeting.
+    auto seen = std::async(std::launch::async, [&] { return LookOnce(player); });
+    ASSERT_EQ(seen.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(seen.get().found, MprisFound::NoBus);
+  }
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "tests/support/private_session_bus_posix.h"
+
+#include <systemd/sd-bus.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr uint64_t kCallMicroseconds = 1000000;
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+void Restore(const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+// One connection of the test's own to the bus the variables name.
+class Client {
+ public:
+  Client() {
+    if (sd_bus_open_user(&bus_) < 0) bus_ = nullptr;
+  }
+  ~Client() { sd_bus_flush_close_unref(bus_); }
+  bool ok() const { return bus_ != nullptr; }
+
+  // Whether `name` has an owner; false also when the bus does not answer.
+  bool HasOwner(const std::string& name, bool* answered) {
+    sd_bus_message* reply = nullptr;
+    int has = 0;
+    *answered = ok() &&
+                Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                     "NameHasOwner", "s", name.c_str(), nullptr, &reply) &&
+                sd_bus_message_read(reply, "b", &has) > 0;
+    sd_bus_message_unref(reply);
+    return *answered && has != 0;
+  }
+
+  // The player's mpris:trackid, or empty.
+  std::string TrackId(const std::string& name) {
+    sd_bus_message* reply = nullptr;
+    std::string track;
+    if (ok() &&
+        Call(name.c_str(), "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "Get",
+             "ss", "org.mpris.MediaPlayer2.Player", "Metadata", &reply) &&
+        sd_bus_message_enter_container(reply, 'v', "a{sv}") > 0 &&
+        sd_bus_message_enter_container(reply, 'a', "{sv}") > 0) {
+      while (sd_bus_message_enter_container(reply, 'e', "sv") > 0) {
+        const char* key = nullptr;
+        const char* value = nullptr;
+        sd_bus_message_read(reply, "s", &key);
+        if (std::string(key) == "mpris:trackid" &&
+            sd_bus_message_read(reply, "v", "o", &value) > 0) {
+          track = value;
+        } else {
+          sd_bus_message_skip(reply, "v");
+        }
+        sd_bus_message_exit_container(reply);
+      }
+    }
+    sd_bus_message_unref(reply);
+    return track;
+  }
+
+ private:
+  bool Call(const char* destination, const char* path, const char* interface, const char* member,
+            const char* types, const char* first, const char* second, sd_bus_message** reply) {
+    sd_bus_message* call = nullptr;
+    int r = sd_bus_message_new_method_call(bus_, &call, destination, path, interface, member);
+    if (r >= 0 && second == nullptr) r = sd_bus_message_append(call, types, first);
+    if (r >= 0 && second != nullptr) r = sd_bus_message_append(call, types, first, second);
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    if (r >= 0) r = sd_bus_call(bus_, call, kCallMicroseconds, &error, reply);
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(call);
+    return r >= 0;
+  }
+
+  sd_bus* bus_ = nullptr;
+};
+
+template <typename Condition>
+bool AwaitCondition(Condition condition) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
+
+PrivateSessionBus::PrivateSessionBus()
+    : folder_(MakeTempFolder()),
+      saved_address_(Variable("DBUS_SESSION_BUS_ADDRESS")),
+      saved_runtime_(Variable("XDG_RUNTIME_DIR")) {
+  if (folder_.empty()) return;
+  const std::string address = "unix:path=" + JoinPath(folder_, "bus");
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  daemon_ = StartProgram("/usr/bin/dbus-daemon",
+                         {"--session", "--nofork", "--nopidfile", "--address=" + address});
+  running_ = daemon_ != nullptr && AwaitCondition([] {
+               bool answered = false;
+               Client().HasOwner("org.freedesktop.DBus", &answered);
+               return answered;
+             });
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+  Stop();
+  Restore("DBUS_SESSION_BUS_ADDRESS", saved_address_);
+  Restore("XDG_RUNTIME_DIR", saved_runtime_);
+}
+
+void PrivateSessionBus::Stop() {
+  if (daemon_ == nullptr) return;
+  daemon_->Kill();
+  daemon_->Wait(-1);
+  daemon_.reset();
+  running_ = false;
+}
+
+bool PrivateSessionBus::AwaitPlayer(const std::string& name, bool present) {
+  const std::string bus_name = "org.mpris.MediaPlayer2." + name;
+  return AwaitCondition([&] {
+    bool answered = false;
+    return Client().HasOwner(bus_name, &answered) == present && answered;
+  });
+}
+
+bool PrivateSessionBus::AwaitLine(const std::string& name, int line) {
+  const std::string bus_name = "org.mpris.MediaPlayer2." + name;
+  const std::string track = "/org/mpris/MediaPlayer2/Track/" + std::to_string(line);
+  return AwaitCondition([&] { return Client().TrackId(bus_name) == track; });
+}
