@@ -10,5 +10,8 @@
 
 constexpr int64_t kMaxPlayLogSize = 2147483647;
 constexpr int kStampBytes = 4;
+// The stamp and the length byte, before the title.
+constexpr int kRecordHeadBytes = kStampBytes + 1;
+constexpr int kLongestRecordBytes = kRecordHeadBytes + 255;
 
 #endif  // PLOG_COMMON_PLAY_LOG_H_

@@ -29,6 +29,12 @@ int32_t PlayLogReader::Position() {
   return static_cast<int32_t>(file_position_ - static_cast<int64_t>(buffered_ - next_));
 }
 
+void PlayLogReader::SetPosition(int32_t offset) {
+  if (status_ != StreamStatus::Ok) return;
+  buffered_ = next_ = 0;
+  file_position_ = offset;
+}
+
 int32_t PlayLogReader::Size() {
   if (status_ != StreamStatus::Ok) return -1;
   int64_t size = 0;

@@ -36,6 +36,8 @@ class PlayLogReader {
   void Open(const ShortText& path);
   // The offset of the next byte a read will hand out; -1 unless Ok.
   int32_t Position();
+  // Drops the read-ahead: the next read starts at `offset`. Nothing unless Ok.
+  void SetPosition(int32_t offset);
   // The file's size as the file system reports it now; -1 unless Ok.
   // Position is unchanged by it.
   int32_t Size();

@@ -1,8 +1,7 @@
 #include "stats/load_play_log.h"
 
-#include <optional>
-
 #include "common/packed_date_time.h"
+#include "common/record_walk.h"
 #include "common/stream_status.h"
 
 LoadOutcome LoadPlayLog(PlayLogReader& reader, ThemeTable& table, int32_t days, Clock& clock) {
@@ -10,18 +9,16 @@ LoadOutcome LoadPlayLog(PlayLogReader& reader, ThemeTable& table, int32_t days, 
   // Wraps like the signed 32-bit arithmetic it stands for.
   const int32_t first_day =
       static_cast<int32_t>(static_cast<uint32_t>(today) - static_cast<uint32_t>(days));
-  for (;;) {
-    // Position before Size, in this order: the end test of every record.
-    int32_t position = reader.Position();
-    if (position == reader.Size()) break;
-    PackedDateTime stamp = reader.ReadStamp();
-    std::optional<ShortText> title = reader.ReadTitle();
-    // A title cut short comes back as zero bytes: it is no play.
-    if (!title || reader.status() != StreamStatus::Ok) continue;
-    DateTimeParts parts = UnpackDateTime(stamp);
-    if (DayNumber(parts.day, parts.month, parts.year) >= first_day) table.AddTheme(*title, stamp);
+  RecordWalk walk(reader);
+  PlayRecord record;
+  while (walk.Next(&record)) {
+    if (record.title.empty()) continue;  // a record without a title is no play
+    DateTimeParts parts = UnpackDateTime(record.stamp);
+    if (DayNumber(parts.day, parts.month, parts.year) >= first_day) {
+      table.AddTheme(ShortText(record.title), record.stamp);
+    }
   }
-  bool refused = reader.status() == StreamStatus::AccessFailed;
+  bool refused = walk.status() == StreamStatus::AccessFailed;
   reader.Close();
   return refused ? LoadOutcome::ReadRefused : LoadOutcome::Complete;
 }

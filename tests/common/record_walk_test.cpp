@@ -1,0 +1,103 @@
+#include "common/record_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+const char kLog[] = "play.log";
+
+// What a walk met: "offset:stamp:title" for each record, then how it ended.
+struct Walked {
+  std::vector<std::string> records;
+  int32_t end = -1;
+  StreamStatus status = StreamStatus::Ok;
+};
+
+Walked Walk(MemoryFileSystem& files, int32_t start = 0) {
+  PlayLogReader reader(files);
+  reader.Open(kLog);
+  RecordWalk walk(reader, start);
+  Walked walked;
+  PlayRecord record;
+  while (walk.Next(&record)) {
+    walked.records.push_back(std::to_string(record.offset) + ":" + std::to_string(record.stamp) +
+                             ":" + std::string(record.title));
+  }
+  EXPECT_FALSE(walk.Next(&record)) << "an ended walk stays ended";
+  walked.end = walk.end();
+  walked.status = walk.status();
+  return walked;
+}
+
+using Records = std::vector<std::string>;
+
+TEST(RecordWalkTest, YieldsEachWholeRecordWithItsOffset) {
+  MemoryFileSystem files;
+  files.SetContents(kLog, RecordBytes(7, "abc") + RecordBytes(8, "") + RecordBytes(9, "de"));
+  Walked walked = Walk(files);
+  EXPECT_EQ(walked.records, (Records{"0:7:abc", "8:8:", "13:9:de"}));
+  EXPECT_EQ(walked.end, 20);
+  EXPECT_EQ(walked.status, StreamStatus::Ok);
+}
+
+TEST(RecordWalkTest, AnEmptyLogEndsAtZero) {
+  MemoryFileSystem files;
+  files.SetContents(kLog, "");
+  Walked walked = Walk(files);
+  EXPECT_TRUE(walked.records.empty());
+  EXPECT_EQ(walked.end, 0);
+  EXPECT_EQ(walked.status, StreamStatus::Ok);
+}
+
+TEST(RecordWalkTest, StartsAtTheEndOfAKnownRecord) {
+  MemoryFileSystem files;
+  files.SetContents(kLog, RecordBytes(7, "abc") + RecordBytes(9, "de") + "\x01\x02");
+  Walked walked = Walk(files, 8);
+  EXPECT_EQ(walked.records, (Records{"8:9:de"}));
+  EXPECT_EQ(walked.end, 15);
+  EXPECT_EQ(walked.status, StreamStatus::ReadShort);
+}
+
+// Cut at every length inside the last record, a 255-byte title: the walk ends
+// quietly at the end of the record before it.
+TEST(RecordWalkTest, ARecordCutShortEndsTheWalkAtTheLastWholeRecord) {
+  const std::string first = RecordBytes(1, "first");
+  const std::string last = RecordBytes(2, std::string(255, '\xFE'));
+  for (size_t kept = 1; kept < last.size(); ++kept) {
+    SCOPED_TRACE(kept);
+    MemoryFileSystem files;
+    files.SetContents(kLog, first + last.substr(0, kept));
+    Walked walked = Walk(files);
+    EXPECT_EQ(walked.records, (Records{"0:1:first"}));
+    EXPECT_EQ(walked.end, 10);
+    EXPECT_EQ(walked.status, StreamStatus::ReadShort);
+  }
+}
+
+TEST(RecordWalkTest, ARefusedReadEndsTheWalkAndStays) {
+  std::string log;
+  for (int i = 0; i < 20; ++i) log += RecordBytes(i, std::string(200, 'a' + i));
+  MemoryFileSystem files;
+  files.SetContents(kLog, log);
+  files.FailNth(FileOp::Read, 2);  // the refill inside the tenth record
+  Walked walked = Walk(files);
+  EXPECT_EQ(walked.records.size(), 9u);
+  EXPECT_EQ(walked.end, 9 * 205);
+  EXPECT_EQ(walked.status, StreamStatus::AccessFailed);
+}
+
+TEST(RecordWalkTest, AReaderThatIsNotOpenWalksNothing) {
+  MemoryFileSystem files;
+  Walked walked = Walk(files);
+  EXPECT_TRUE(walked.records.empty());
+  EXPECT_EQ(walked.end, 0);
+  EXPECT_EQ(walked.status, StreamStatus::OpenFailed);
+}
+
+}  // namespace
