@@ -1,0 +1,63 @@
+// The MPRIS reader over a long run: LOOKS looks one after the other, each
+// one a recorder step without the second's wait between them (100,000 looks
+// stand for about 28 hours of recording). Prints, after 1, 10, 100, ... looks
+// and at the end, the heap in use (glibc's count), the resident memory, the
+// mean time of a look and the most bus calls a look made. Run by
+// bench/mpris_long_run, which gives it a session bus and players.
+//
+//   mpris_look_loop LOOKS [PLAYER]
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "recorder/mpris_player_posix.h"
+
+namespace {
+
+long ResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: mpris_look_loop LOOKS [PLAYER]\n");
+    return 2;
+  }
+  const long looks = std::atol(argv[1]);
+  MprisPlayer player(argc > 2 ? argv[2] : "");
+  std::string title;
+  long found = 0, changes = 0;
+  int most_calls = 0;
+  std::string last;
+  auto start = std::chrono::steady_clock::now();
+  std::printf("%10s %12s %12s %10s %9s %8s  %s\n", "looks", "heap bytes", "resident KiB",
+              "us a look", "calls max", "changes", "title");
+  for (long done = 1, report = 1; done <= looks; ++done) {
+    if (player.Look(&title) == MprisFound::Player) ++found;
+    if (title != last) ++changes;
+    last = title;
+    if (player.LastBusCalls() > most_calls) most_calls = player.LastBusCalls();
+    if (done == report || done == looks) {
+      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                            start)
+                      .count() /
+                  static_cast<double>(done);
+      std::printf("%10ld %12zu %12ld %10.1f %9d %8ld  %s\n", done, mallinfo2().uordblks,
+                  ResidentKib(), us, most_calls, changes, title.c_str());
+      std::fflush(stdout);
+      report *= 10;
+    }
+  }
+  return found > 0 ? 0 : 1;
+}
