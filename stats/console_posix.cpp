@@ -33,3 +33,5 @@ void AcceptConsoleControlEvents() {
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
 }
+
+void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

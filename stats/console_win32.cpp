@@ -27,3 +27,5 @@ Console& PlatformConsole() {
 void WriteStandardError(std::string_view bytes) { WriteTo(STD_ERROR_HANDLE, bytes); }
 
 void AcceptConsoleControlEvents() { SetConsoleCtrlHandler(AcceptEvent, TRUE); }
+
+void IgnoreBrokenPipes() {}

@@ -23,6 +23,7 @@ class CountingHeapMeasure : public HeapMeasure {
 
 int main(int argc, char** argv) {
   AcceptConsoleControlEvents();
+  IgnoreBrokenPipes();
   std::vector<std::string> arguments = ProcessArguments(argc, argv);
   if (AsksForVersion(arguments)) {
     PlatformConsole().WriteRaw(VersionLine("plogds"));

@@ -72,8 +72,12 @@ int StatisticsRun(const std::vector<std::string>& arguments, FileSystem& files, 
   console.WriteRaw("resorting...\r\n");
   Resort(table);
 
+  // The report never takes the place of the log, by any of its names.
+  FileFacts log;
+  bool log_known = files.Inspect(ShortText(log_name), &log).ok && log.kind == FileKind::Regular;
   TopReport report(files);
-  if (TooLong(report_name) || report.CreateReport(ShortText(report_name)) != 0) {
+  if (TooLong(report_name) ||
+      report.CreateReport(ShortText(report_name), log_known ? &log.identity : nullptr) != 0) {
     console.WriteRaw(Composed("unable to create ", report_name).view());
     return kExitReportFailed;
   }

@@ -10,7 +10,10 @@
 //
 // The report is created only after the play log has been loaded without a
 // refused read, so a failing disk never replaces a good top list with a
-// partial one.
+// partial one; and only where it overwrites no file that is not a report
+// (TopReport says which), so that two names swapped on the command line never
+// turn the play log into a top list. A refusal ends the run as a report that
+// cannot be created does.
 #ifndef PLOG_STATS_STATISTICS_RUN_H_
 #define PLOG_STATS_STATISTICS_RUN_H_
 

@@ -7,13 +7,11 @@
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "  No. Theme                                                  Hits  Date  Time";
-constexpr std::string_view kSeparator =
-    "  --- ----------------------------------------------------- ----- ----- -----";
 constexpr size_t kPositionWidth = 5;
 constexpr size_t kTitleWidth = 53;
 constexpr size_t kHitsWidth = 5;
+constexpr size_t kDateWidth = 5;  // dd/mm
+constexpr size_t kTimeWidth = 5;  // hh:mm
 
 ShortText Fill(size_t count, char fill) {
   ShortText text;
@@ -21,6 +19,22 @@ ShortText Fill(size_t count, char fill) {
   std::memset(text.mutable_data(), fill, text.size());
   return text;
 }
+
+// The column header and the separator, each field as wide as its column in the
+// rows; the title's name stands on the left, the others on the right.
+ShortText HeaderLine() {
+  return PadLeft("No.", kPositionWidth) + " " + PadRight("Theme", kTitleWidth) + " " +
+         PadLeft("Hits", kHitsWidth) + " " + PadLeft("Date", kDateWidth) + " " +
+         PadLeft("Time", kTimeWidth);
+}
+
+ShortText SeparatorLine() {
+  return PadLeft("---", kPositionWidth) + " " + Fill(kTitleWidth, '-') + " " +
+         Fill(kHitsWidth, '-') + " " + Fill(kDateWidth, '-') + " " + Fill(kTimeWidth, '-');
+}
+
+// A report's first two lines: the empty line and the header.
+ShortText HeadLines() { return ShortText("\r\n") + HeaderLine() + "\r\n"; }
 
 }  // namespace
 
@@ -44,10 +58,22 @@ TopReport::~TopReport() {
   if (open_) CloseReport();
 }
 
-uint32_t TopReport::CreateReport(const ShortText& name) {
+uint32_t TopReport::CreateReport(const ShortText& name, const FileIdentity* log) {
   if (open_) CloseReport();
-  IoResult created = files_.Open(name, OpenMode::CreateText, &file_);
-  if (!created.ok) return created.error_code != 0 ? created.error_code : 1;
+  // Opened as it is: only what it holds tells whether it may be emptied.
+  IoResult opened = files_.Open(name, OpenMode::OpenText, &file_);
+  if (!opened.ok) return opened.error_code != 0 ? opened.error_code : 1;
+  uint32_t refusal = 0;
+  if (!Replaceable(log)) {
+    refusal = kRefused;
+  } else if (!files_.IsDeviceOrPipe(file_)) {
+    IoResult emptied = files_.CutBack(file_, 0);
+    if (!emptied.ok) refusal = emptied.error_code != 0 ? emptied.error_code : 1;
+  }
+  if (refusal != 0) {
+    files_.Close(file_);
+    return refusal;
+  }
   open_ = true;
   device_or_pipe_ = files_.IsDeviceOrPipe(file_);
   write_refused_ = false;
@@ -55,11 +81,28 @@ uint32_t TopReport::CreateReport(const ShortText& name) {
   return 0;
 }
 
+bool TopReport::Replaceable(const FileIdentity* log) {
+  FileFacts facts;
+  if (!files_.InspectOpen(file_, &facts).ok) return false;
+  if (facts.kind == FileKind::DeviceOrPipe) return true;
+  if (facts.kind != FileKind::Regular || (log != nullptr && facts.identity == *log)) return false;
+  if (facts.size == 0) return true;
+  const ShortText head = HeadLines();
+  char first[ShortText::kMaxLength];
+  size_t got = 0;
+  while (got < head.size()) {
+    IoResult read = files_.Read(file_, first + got, head.size() - got);
+    if (!read.ok || read.bytes == 0) return false;
+    got += read.bytes;
+  }
+  return std::memcmp(first, head.data(), head.size()) == 0;
+}
+
 void TopReport::WriteReportHeader() {
   EndLine();
-  Put(kHeader);
+  Put(HeaderLine().view());
   EndLine();
-  Put(kSeparator);
+  Put(SeparatorLine().view());
   EndLine();
 }
 

@@ -1,12 +1,16 @@
 // TopReport: the fixed-width text table of the most played titles that plogds
 // leaves behind, one row per title in the order of the sorted ThemeTable.
 //
-// The file is created afresh (an existing one is emptied) and written through
-// a 128-byte buffer: an ordinary file gets whole blocks of 128 bytes and a last
-// partial one at close; a character device or a pipe also gets the buffer at
-// every line end. Every line ends with CR LF; titles go out byte for byte.
+// The file is replaced only where that loses nothing: where the name
+// designates nothing yet (it is created), an empty file, a character device
+// or pipe, or a file that begins with a report's own first two lines (CR LF,
+// the column header, CR LF); and never the play log the report is made from,
+// by whatever name or link. Anything else is refused and left exactly as it
+// was. An accepted file is emptied and written through a 128-byte buffer: an ordinary file gets
+// whole blocks of 128 bytes and a last partial one at close; a character device or a pipe also gets
+// the buffer at every line end. Every line ends with CR LF; titles go out byte for byte.
 //
-// Failure: creation gives the system's error code. A refused write (or one
+// Failure: creation gives the system's error code, or kRefused. A refused write (or one
 // that takes fewer bytes than given) ends the output: nothing more is written,
 // CloseReport still closes the file, and write_refused() tells of it after
 // close. Nothing is printed here.
@@ -31,15 +35,20 @@ ShortText TwoDigits(int32_t n);
 class TopReport {
  public:
   static constexpr size_t kBufferSize = 128;
+  // What CreateReport gives for a file that is not to be replaced; no system
+  // error code has this value.
+  static constexpr uint32_t kRefused = 0xFFFFFFFF;
 
   explicit TopReport(FileSystem& files) : files_(files) {}
   ~TopReport();  // closes the file if CloseReport was not called
   TopReport(const TopReport&) = delete;
   TopReport& operator=(const TopReport&) = delete;
 
-  // Creates the file `name`, used as given. 0 on success, otherwise the
-  // system's nonzero error code, and nothing is held open.
-  uint32_t CreateReport(const ShortText& name);
+  // Creates the file `name`, used as given, or replaces it where it may (see
+  // above); `log`, when given, is the play log's identity. 0 on success,
+  // otherwise the system's nonzero error code or kRefused, and nothing is held
+  // open.
+  uint32_t CreateReport(const ShortText& name, const FileIdentity* log = nullptr);
   // The empty line, the column header and the separator.
   void WriteReportHeader();
   // The rows for positions 1 to the smaller of `topsize` (at least 1) and the
@@ -53,6 +62,8 @@ class TopReport {
   bool write_refused() const { return write_refused_; }
 
  private:
+  // Whether the file just opened may be replaced; reads its first bytes.
+  bool Replaceable(const FileIdentity* log);
   void Put(std::string_view bytes);
   void EndLine();
   void Flush();

@@ -1,6 +1,6 @@
 // Cases of plogds that only Linux offers: --version, a full device as the
-// report, an address space too small for the log, and keyboard signals during
-// a run.
+// report, a FIFO as the log, a symbolic link, an address space too small for
+// the log, keyboard signals during a run and a broken standard output.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -52,6 +52,59 @@ TEST_F(PlogdsPosixTest, FullDeviceAsReportIsAFailedWrite) {
   PlogdsRun run = RunPlogds({log, "/dev/full", "5", "2147483647"});
   EXPECT_EQ(run.exit_code, 253);
   EXPECT_EQ(run.out, kPlogdsLoading + "writing top...\r\nunable to write /dev/full");
+}
+
+// A FIFO as the log would hold plogds in its open past every signal.
+TEST_F(PlogdsPosixTest, AFifoOrADeviceIsNoLog) {
+  const std::string fifo = File("log.pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& log : {fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(log);
+    RunOptions options;
+    options.timeout_ms = 10000;
+    ProgramResult run = RunProgram("plogds", {log, File("top.txt"), "5", "5"}, options);
+    EXPECT_EQ(run.exit_code, 254);
+    EXPECT_EQ(run.out, kPlogdsBanner + "unable to open " + log);
+  }
+  EXPECT_FALSE(ReadWholeFile(File("top.txt")).has_value());
+}
+
+TEST_F(PlogdsPosixTest, ASymbolicLinkToTheLogIsNoReport) {
+  const std::string log = File("play.log"), link = File("top.txt");
+  ASSERT_TRUE(WriteWholeFile(log, ""));
+  ASSERT_EQ(symlink(log.c_str(), link.c_str()), 0);
+  PlogdsRun run = RunPlogds({log, link, "5", "5"});
+  EXPECT_EQ(run.exit_code, 253);
+  EXPECT_EQ(run.out, kPlogdsLoading + "unable to create " + link);
+  EXPECT_EQ(ReadWholeFile(log), "") << "an empty log stays an empty log";
+}
+
+// `plogds big.log r.txt 10 0 | head -n1`: the reader of the output is gone
+// before the run ends, which must not cost the report.
+TEST_F(PlogdsPosixTest, ABrokenStandardOutputLosesNoReport) {
+  const std::string log = File("play.log"), report = File("top.txt");
+  ASSERT_TRUE(WriteWholeFile(log, RecordBytes(kStamp, "title")));
+  std::string path = ProgramPath("plogds");
+  std::vector<std::string> words{path, log, report, "5", "2147483647"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  close(output[0]);  // no reader: every write to it breaks
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(output[1], 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(output[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadWholeFile(report).value_or("").size(), 160u + 79u);
 }
 
 // Runs plogds with its address space limited to `limit` bytes; standard

@@ -2,6 +2,7 @@
 // console bytes and the top list byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ TEST_F(PlogdsTest, EveryEndHasItsMessageAndCode) {
 TEST_F(PlogdsTest, EmptyLogGivesTheHeaderBlockAndNoLeak) {
   const std::string log = File("play.log"), report = File("top.txt");
   ASSERT_TRUE(WriteWholeFile(log, ""));
-  ASSERT_TRUE(WriteWholeFile(report, std::string(500, 'o')));  // replaced, not appended to
+  // An older report, longer than the new one: replaced, not appended to.
+  ASSERT_TRUE(WriteWholeFile(report, kReportHeaderBlock + std::string(500, 'o') + "\r\n"));
   PlogdsRun run = RunPlogds({log, report, " 5", "0"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, kPlogdsComplete);
@@ -135,6 +137,34 @@ TEST_F(PlogdsTest, DayWindowHasItsEdgesOnTheLocalToday) {
     EXPECT_NE(report_bytes.find("three days ago"), std::string::npos);
     EXPECT_NE(report_bytes.find("    1 tomorrow "), std::string::npos);
     break;
+  }
+}
+
+// The names swapped, or the log named twice or by a link: the history stays.
+TEST_F(PlogdsTest, TheLogIsNeverTakenForTheReport) {
+  const std::string log = File("play.log"), report = File("top.txt"), link = File("link.log");
+  const std::string history = RecordBytes(PackDateTime(LocalDay(0)), "title");
+  ASSERT_TRUE(WriteWholeFile(log, history));
+  ASSERT_TRUE(WriteWholeFile(report, kReportHeaderBlock));
+  std::error_code error;
+  std::filesystem::create_hard_link(log, link, error);
+  ASSERT_FALSE(error) << error.message();
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case kCases[] = {
+      {"the two names swapped", {report, log, "10", "30"}},
+      {"the log twice", {log, log, "10", "0"}},
+      {"the log and a hard link to it", {log, link, "10", "0"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PlogdsRun run = RunPlogds(c.arguments);
+    EXPECT_EQ(run.exit_code, 253);
+    EXPECT_EQ(run.out, kPlogdsLoading + "unable to create " + c.arguments[1]);
+    EXPECT_EQ(ReadWholeFile(log), history);
+    EXPECT_EQ(ReadWholeFile(report), kReportHeaderBlock);
   }
 }
 

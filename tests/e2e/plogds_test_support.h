@@ -12,15 +12,12 @@
 #include "common/clock.h"
 #include "common/packed_date_time.h"
 #include "tests/support/program_run.h"
+#include "tests/support/report_header.h"
 
 inline const std::string kPlogdsBanner = "plogds 1.0 - play log statistics, 2026\r\n\r\n";
 inline const std::string kPlogdsLoading = "loading binary information...\r\nresorting...\r\n";
 inline const std::string kPlogdsComplete =
     kPlogdsLoading + "writing top...\r\nthat's all folks.\r\n";
-inline const std::string kReportHeaderBlock =
-    "\r\n"
-    "  No. Theme                                                  Hits  Date  Time\r\n"
-    "  --- ----------------------------------------------------- ----- ----- -----\r\n";
 
 // A test with a fresh folder of its own for logs and reports.
 class PlogdsFolderTest : public ::testing::Test {

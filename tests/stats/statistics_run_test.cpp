@@ -8,6 +8,7 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
+#include "tests/support/report_header.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ const std::string kUsage =
     "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days";
 const std::string kLoading = "loading binary information...\r\nresorting...\r\n";
 const std::string kComplete = kLoading + "writing top...\r\nthat's all folks.\r\n";
-const std::string kHeaderBlock =
-    "\r\n"
-    "  No. Theme                                                  Hits  Date  Time\r\n"
-    "  --- ----------------------------------------------------- ----- ----- -----\r\n";
 
 class RecordingConsole : public Console {
  public:
@@ -128,12 +125,12 @@ TEST_F(StatisticsRunTest, CompleteRunWritesTheTopList) {
                     RecordBytes(PackDateTime({2026, 12, 21, 7, 45, 0}), "Older") +
                     RecordBytes(PackDateTime({2026, 12, 1, 7, 45, 0}), "Outside");
   files_.SetContents("play.log", log);
-  files_.SetContents("top.txt", "the old top list");
+  files_.SetContents("top.txt", kReportHeaderBlock + "    1 an older top list, replaced\r\n");
   EXPECT_EQ(Run({"play.log", "top.txt", " +5", "$A"}), 0);
   EXPECT_EQ(out_, kComplete);
   EXPECT_EQ(
       files_.Contents("top.txt"),
-      kHeaderBlock +
+      kReportHeaderBlock +
           "    1 Older                                                     2 21/12 07:45\r\n"
           "    2 Newer                                                     1 22/12 01:05\r\n");
   EXPECT_EQ(heap_.readings, 2u);
@@ -144,7 +141,7 @@ TEST_F(StatisticsRunTest, EmptyLogGivesTheHeaderBlock) {
   files_.SetContents("play.log", "");
   EXPECT_EQ(Run({"play.log", "top.txt", "1", "0"}), 0);
   EXPECT_EQ(out_, kComplete);
-  EXPECT_EQ(files_.Contents("top.txt"), kHeaderBlock);
+  EXPECT_EQ(files_.Contents("top.txt"), kReportHeaderBlock);
 }
 
 TEST_F(StatisticsRunTest, GrowthOfTheHeapIsReportedAsALeak) {
@@ -185,6 +182,70 @@ TEST_F(StatisticsRunTest, RefusedReportWriteIsNoSuccess) {
   EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 253);
   EXPECT_EQ(out_, kComplete.substr(0, kComplete.size() - 19) + "unable to write top.txt");
   EXPECT_EQ(files_.Contents("top.txt")->size(), 256u);
+
+  files_ = MemoryFileSystem();
+  files_.SetContents("play.log", log);
+  files_.FailNth(FileOp::Close, 2);  // the log's close, then the report's
+  EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 253);
+  EXPECT_EQ(out_, kComplete.substr(0, kComplete.size() - 19) + "unable to write top.txt");
+  EXPECT_EQ(files_.Contents("top.txt")->size(), 160u + 5 * 79);
+}
+
+// Two names swapped, or the log named twice, would replace the play history
+// with a top list.
+TEST_F(StatisticsRunTest, AReportNeverReplacesAFileThatIsNotOne) {
+  const std::string kLog = RecordBytes(0x28810000, "title");
+  std::string one_byte_off = kReportHeaderBlock;
+  one_byte_off[10] = 'X';
+  struct Case {
+    const char* name;
+    std::string report;  // argument 2
+    std::string log;     // the bytes of play.log
+    std::string other;   // the bytes of other.txt
+  };
+  const Case kCases[] = {
+      {"the log by its own name", "play.log", kLog, ""},
+      {"an empty log by its own name", "play.log", "", ""},
+      {"the log by a link", "link.txt", kLog, ""},
+      {"an empty log by a link", "link.txt", "", ""},
+      {"another play log", "other.txt", kLog, kLog},
+      {"a text that is no report", "other.txt", kLog, "my notes\r\n"},
+      {"the head of a report, cut short", "other.txt", kLog, kReportHeaderBlock.substr(0, 80)},
+      {"a header one byte off", "other.txt", kLog, one_byte_off},
+      {"the empty line alone", "other.txt", kLog, "\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_ = MemoryFileSystem();
+    files_.SetContents("play.log", c.log);
+    files_.SetContents("other.txt", c.other);
+    files_.AddLink("link.txt", "play.log");
+    EXPECT_EQ(Run({"play.log", c.report, "5", "5"}), 253);
+    EXPECT_EQ(out_, kLoading + "unable to create " + c.report);
+    EXPECT_EQ(files_.Contents("play.log"), c.log);
+    EXPECT_EQ(files_.Contents("other.txt"), c.other);
+    EXPECT_EQ(files_.CallCount(FileOp::Write) + files_.CallCount(FileOp::CutBack), 0);
+  }
+}
+
+TEST_F(StatisticsRunTest, AReportTakesTheNameOfNothingAnEmptyFileADeviceOrAnOlderReport) {
+  const std::string kLog = RecordBytes(0x28810000, "title");
+  const std::string kRow =
+      "    1 title                                                     1 01/04 00:00\r\n";
+  for (const char* before : {"absent", "", "device", "report"}) {
+    SCOPED_TRACE(before);
+    files_ = MemoryFileSystem();
+    files_.SetContents("play.log", kLog);
+    if (std::string(before) == "device") files_.SetDeviceOrPipe("top.txt");
+    if (std::string(before) == "") files_.SetContents("top.txt", "");
+    if (std::string(before) == "report") {
+      files_.SetContents("top.txt",
+                         kReportHeaderBlock + "    1 older\r\n    2 rows\r\n" + kRow + kRow);
+    }
+    EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 0);
+    EXPECT_EQ(out_, kComplete);
+    EXPECT_EQ(files_.Contents("top.txt"), kReportHeaderBlock + kRow);
+  }
 }
 
 TEST_F(StatisticsRunTest, LongComposedMessagesAreCutAt255Bytes) {

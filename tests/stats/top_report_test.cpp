@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
+#include "tests/support/report_header.h"
 
 namespace {
-
-const std::string kHeaderBlock =
-    "\r\n"
-    "  No. Theme                                                  Hits  Date  Time\r\n"
-    "  --- ----------------------------------------------------- ----- ----- -----\r\n";
 
 TEST(ReportTextTest, FillsButNeverCuts) {
   EXPECT_EQ(PadLeft("7", 5).view(), "    7");
@@ -51,9 +47,9 @@ class TopReportTest : public ::testing::Test {
 };
 
 TEST_F(TopReportTest, EmptyTableGivesTheHeaderBlockOnly) {
-  files_.SetContents("top.txt", "an older top list, replaced");
+  files_.SetContents("top.txt", kReportHeaderBlock + "    1 an older top list, replaced\r\n");
   Write(10);
-  EXPECT_EQ(Report(), kHeaderBlock);
+  EXPECT_EQ(Report(), kReportHeaderBlock);
   EXPECT_EQ(Report().size(), 160u);
   EXPECT_FALSE(refused_);
 }
@@ -68,7 +64,7 @@ TEST_F(TopReportTest, RowsShowPositionTitleHitsAndLastPlay) {
   table_.AddTheme(std::string(60, 'w'), PackDateTime({2026, 1, 1, 0, 0, 0}));
   // Loading order puts them at the positions below; the report shows them as they stand.
   Write(10);
-  std::string rows = Report().substr(kHeaderBlock.size());
+  std::string rows = Report().substr(kReportHeaderBlock.size());
   const std::string kRows =
       "    1 Artist - Title                                           12 05/03 09:04\r\n"
       "    2 fffffffffffffffffffffffffffffffffffffffffffffffffffff     1 02/01 00:00\r\n"
@@ -83,7 +79,7 @@ TEST_F(TopReportTest, TopsizeLimitsTheRows) {
   table_.AddTheme("a", PackDateTime({2025, 3, 5, 9, 4, 10}));
   table_.AddTheme("b", PackDateTime({2025, 3, 5, 9, 4, 10}));
   Write(1);
-  EXPECT_EQ(Report(), kHeaderBlock +
+  EXPECT_EQ(Report(), kReportHeaderBlock +
                           "    1 b                                                         1 05/03 "
                           "09:04\r\n");
 }
