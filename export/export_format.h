@@ -1,0 +1,28 @@
+// An export format: takes the plays in log order and writes them to an
+// OutputBuffer. The text formats write each play as it comes; the page
+// gathers its figures and writes everything at the end.
+#ifndef PLOG_EXPORT_EXPORT_FORMAT_H_
+#define PLOG_EXPORT_EXPORT_FORMAT_H_
+
+#include <memory>
+#include <string_view>
+
+#include "export/output_buffer.h"
+#include "export/play.h"
+#include "export/title_text.h"
+
+enum class FormatKind { Csv, Scrobbler, ListenBrainz, Html };
+
+class ExportFormat {
+ public:
+  virtual ~ExportFormat() = default;
+  virtual void Begin() {}
+  virtual void Add(const Play& play) = 0;
+  virtual void End() {}
+};
+
+// The format writes to `out` and converts titles with `text`; both outlive it.
+std::unique_ptr<ExportFormat> MakeExportFormat(FormatKind kind, const TitleText& text,
+                                               OutputBuffer& out);
+
+#endif  // PLOG_EXPORT_EXPORT_FORMAT_H_

@@ -1,0 +1,139 @@
+#include "export/export_options.h"
+
+#include <string_view>
+
+#include "export/wall_clock_time.h"
+
+const char kPlogxUsage[] =
+    "usage: plogx [--format csv|scrobbler|listenbrainz|html] [--from DATE] [--to DATE]\n"
+    "             [--min-seconds N] [--code-page N] [-o FILE] PLAYLOG\n"
+    "       plogx --help | --version\n"
+    "\n"
+    "Writes every play of the play log PLAYLOG, oldest first, to standard output or FILE.\n"
+    "  --format F       csv (the default), scrobbler (.scrobbler.log), listenbrainz\n"
+    "                   (JSON Lines of listens) or html (a page of charts)\n"
+    "  --from, --to     only plays on these local dates, YYYY-MM-DD, both included\n"
+    "  --min-seconds N  leave out a play that the next one follows within N seconds\n"
+    "  --code-page N    the OEM code page the titles were stored in (437, 850, 866, ...;\n"
+    "                   65001 for UTF-8); default: this system's\n"
+    "  -o FILE          write FILE whole at the end: a failed run leaves it as it was\n"
+    "Exit codes: 0 done, 1 usage, 2 the log cannot be read, 3 the output cannot be written.\n";
+
+namespace {
+
+// A decimal number from `low` to `high`, digits only.
+std::optional<int64_t> ParseCount(std::string_view text, int64_t low, int64_t high) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// YYYY-MM-DD of a real date within the years a stamp can hold.
+std::optional<int64_t> ParseDay(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  std::optional<int64_t> year = ParseCount(text.substr(0, 4), 1980, 2107);
+  std::optional<int64_t> month = ParseCount(text.substr(5, 2), 1, 12);
+  std::optional<int64_t> day = ParseCount(text.substr(8, 2), 1, 31);
+  if (!year || !month || !day) return std::nullopt;
+  int64_t days = DaysFromCivil(static_cast<int32_t>(*year), static_cast<int32_t>(*month),
+                               static_cast<int32_t>(*day));
+  // 2026-02-30 would be March the 2nd.
+  if (CivilFromTime(days * kSecondsPerDay).day != *day) return std::nullopt;
+  return days;
+}
+
+std::optional<FormatKind> ParseFormat(std::string_view text) {
+  if (text == "csv") return FormatKind::Csv;
+  if (text == "scrobbler") return FormatKind::Scrobbler;
+  if (text == "listenbrainz") return FormatKind::ListenBrainz;
+  if (text == "html") return FormatKind::Html;
+  return std::nullopt;
+}
+
+ParsedOptions Refused(std::string error) {
+  ParsedOptions parsed;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+}  // namespace
+
+ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
+  ParsedOptions parsed;
+  ExportOptions& options = parsed.options;
+  bool logs_only = false;
+  int logs = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string_view word = words[i];
+    if (logs_only || word.empty() || word[0] != '-' || word == "-") {
+      options.play_log = std::string(word);
+      ++logs;
+      continue;
+    }
+    if (word == "--") {
+      logs_only = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h") {
+      options.action = ExportAction::Help;
+      continue;
+    }
+    if (word == "--version") {
+      options.action = ExportAction::Version;
+      continue;
+    }
+    std::string_view name = word;
+    std::optional<std::string_view> value;
+    size_t equals = word.find('=');
+    if (word.starts_with("--") && equals != std::string_view::npos) {
+      name = word.substr(0, equals);
+      value = word.substr(equals + 1);
+    }
+    if (name != "--format" && name != "--from" && name != "--to" && name != "--min-seconds" &&
+        name != "--code-page" && name != "-o") {
+      return Refused("unknown option " + std::string(word));
+    }
+    if (!value) {
+      if (i + 1 == words.size()) return Refused(std::string(name) + " needs a value");
+      value = words[++i];
+    }
+    std::string shown = std::string(name) + " " + std::string(*value);
+    if (name == "--format") {
+      std::optional<FormatKind> format = ParseFormat(*value);
+      if (!format) return Refused("unknown format " + std::string(*value) +
+                                  " (csv, scrobbler, listenbrainz or html)");
+      options.format = *format;
+    } else if (name == "--from" || name == "--to") {
+      std::optional<int64_t> day = ParseDay(*value);
+      if (!day) return Refused("invalid date in " + shown + " (YYYY-MM-DD, 1980 to 2107)");
+      (name == "--from" ? options.from_day : options.to_day) = day;
+    } else if (name == "--min-seconds") {
+      std::optional<int64_t> seconds = ParseCount(*value, 0, 2147483647);
+      if (!seconds) return Refused("invalid number in " + shown);
+      options.min_seconds = *seconds;
+    } else if (name == "--code-page") {
+      std::optional<int64_t> page = ParseCount(*value, 1, 65535);
+      if (!page) return Refused("invalid code page in " + shown);
+      options.code_page = static_cast<int>(*page);
+    } else {
+      if (value->empty()) return Refused("-o needs a file name");
+      options.output = std::string(*value);
+    }
+  }
+  if (options.action != ExportAction::Export) {
+    parsed.ok = true;
+    return parsed;
+  }
+  if (logs == 0) return Refused("no play log given");
+  if (logs > 1) return Refused("more than one play log given");
+  if (options.from_day && options.to_day && *options.from_day > *options.to_day) {
+    return Refused("--from is after --to");
+  }
+  parsed.ok = true;
+  return parsed;
+}

@@ -1,0 +1,234 @@
+#include "export/export_run.h"
+
+#include <optional>
+
+#include "common/play_log_reader.h"
+#include "common/short_text.h"
+#include "export/export_format.h"
+#include "export/export_options.h"
+#include "export/oem_code_page.h"
+#include "export/output_buffer.h"
+#include "export/title_text.h"
+#include "export/utc_resolver.h"
+
+namespace {
+
+class StandardOutputSink : public OutputSink {
+ public:
+  explicit StandardOutputSink(ExportSystem& system) : system_(system) {}
+  IoResult WriteAll(std::string_view bytes) override { return system_.WriteStandardOutput(bytes); }
+
+ private:
+  ExportSystem& system_;
+};
+
+// The new export beside FILE; removed unless Commit puts it in FILE's place.
+class ReplacingFileSink : public OutputSink {
+ public:
+  ReplacingFileSink(ExportSystem& system, std::string name) : system_(system), name_(name) {}
+  ~ReplacingFileSink() override {
+    if (open_) system_.Discard(file_, temporary_);
+  }
+
+  IoResult Create() {
+    IoResult created = system_.CreateBeside(name_, &temporary_, &file_);
+    open_ = created.ok;
+    return created;
+  }
+  IoResult WriteAll(std::string_view bytes) override { return system_.WriteAll(file_, bytes); }
+  IoResult Commit() {
+    IoResult finished = system_.Finish(file_);
+    file_ = FileHandle();
+    if (finished.ok) finished = system_.Replace(temporary_, name_);
+    if (finished.ok) open_ = false;
+    return finished;
+  }
+
+ private:
+  ExportSystem& system_;
+  std::string name_;
+  std::string temporary_;
+  FileHandle file_;
+  bool open_ = false;
+};
+
+// Bytes read of the log as a percentage, on a terminal, once a run has
+// taken a second; each change of the figure rewrites the line.
+class Progress {
+ public:
+  Progress(ExportSystem& system, const std::string& log)
+      : system_(system), log_(log), shown_(system.StandardErrorIsTerminal()),
+        start_(shown_ ? system.Milliseconds() : 0) {}
+  ~Progress() {
+    if (percent_ >= 0) system_.WriteStandardError("\r" + std::string(line_length_, ' ') + "\r");
+  }
+
+  void Show(int64_t position, int64_t size) {
+    if (!shown_ || size <= 0) return;
+    if (percent_ < 0 && system_.Milliseconds() - start_ < 1000) return;
+    int percent = static_cast<int>(position * 100 / size);
+    if (percent == percent_) return;
+    percent_ = percent;
+    std::string line = "plogx: reading " + log_ + ": " + std::to_string(percent) + "%";
+    line_length_ = line.size();
+    system_.WriteStandardError("\r" + line);
+  }
+
+ private:
+  ExportSystem& system_;
+  const std::string& log_;
+  bool shown_;
+  int64_t start_;
+  int percent_ = -1;
+  size_t line_length_ = 0;
+};
+
+// Holds each play back until the next record tells its duration, then hands
+// it to the format unless it was skipped.
+class PlayQueue {
+ public:
+  PlayQueue(const ExportOptions& options, ExportFormat& format, LocalZone& zone)
+      : options_(options), format_(format), resolver_(zone) {}
+
+  void AddRecord(PackedDateTime stamp, const std::optional<ShortText>& title) {
+    std::optional<WallClockTime> local = StampTime(stamp);
+    if (!local) return;  // a damaged stamp tells no time
+    int64_t utc = resolver_.ToUtc(*local, previous_utc_);
+    previous_utc_ = utc;
+    if (held_) {
+      held_play_.seconds_to_next = utc - held_play_.utc_time;
+      int64_t gap = held_play_.seconds_to_next;
+      if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
+      held_ = false;
+    }
+    if (!title) return;
+    int64_t day = *local / kSecondsPerDay;
+    if ((options_.from_day && day < *options_.from_day) ||
+        (options_.to_day && day > *options_.to_day)) {
+      return;
+    }
+    held_title_ = *title;
+    held_play_ = Play{*local, utc, -1, held_title_.view()};
+    held_ = true;
+  }
+
+  void End() {
+    if (held_) format_.Add(held_play_);
+    held_ = false;
+  }
+
+ private:
+  const ExportOptions& options_;
+  ExportFormat& format_;
+  UtcResolver resolver_;
+  int64_t previous_utc_ = UtcResolver::kNoPrevious;
+  bool held_ = false;
+  Play held_play_;
+  ShortText held_title_;
+};
+
+class Run {
+ public:
+  Run(FileSystem& files, ExportSystem& system, LocalZone& zone)
+      : files_(files), system_(system), zone_(zone) {}
+
+  int Export(const ExportOptions& options);
+
+ private:
+  int Fail(int code, const std::string& line) {
+    system_.WriteStandardError("plogx: " + line + "\n");
+    return code;
+  }
+  std::string Reason(uint32_t error_code) { return system_.ErrorText(error_code); }
+
+  FileSystem& files_;
+  ExportSystem& system_;
+  LocalZone& zone_;
+};
+
+int Run::Export(const ExportOptions& options) {
+  const std::string& log = options.play_log;
+  int code_page = options.code_page ? *options.code_page : SystemOemCodePage();
+  TitleText text;
+  if (!text.Load(code_page)) {
+    return Fail(kExitUsage, "code page " + std::to_string(code_page) +
+                                " is not a single-byte code page known here");
+  }
+  if (log.size() > ShortText::kMaxLength) {
+    return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");
+  }
+  PlayLogReader reader(files_);
+  reader.Open(ShortText(log));
+  if (reader.status() != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(reader.error_code()));
+  }
+
+  const bool to_file = !options.output.empty();
+  const std::string shown_output = to_file ? options.output : "standard output";
+  if (to_file ? system_.IsSameFile(log, options.output) : system_.StandardOutputIsSameFile(log)) {
+    return Fail(kExitOutput, "will not write " + shown_output + ": it is the play log " + log);
+  }
+  StandardOutputSink standard_output(system_);
+  ReplacingFileSink file(system_, options.output);
+  if (to_file) {
+    IoResult created = file.Create();
+    if (!created.ok) {
+      return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
+    }
+  }
+  OutputBuffer out(to_file ? static_cast<OutputSink&>(file) : standard_output);
+  std::unique_ptr<ExportFormat> format = MakeExportFormat(options.format, text, out);
+  PlayQueue queue(options, *format, zone_);
+  Progress progress(system_, log);
+
+  format->Begin();
+  for (uint32_t records = 0; out.ok(); ++records) {
+    // Position before Size: the size is asked afresh, so that what the
+    // recorder appends meanwhile is read too.
+    int32_t position = reader.Position();
+    int32_t size = reader.Size();
+    if (position == size) break;
+    if (records % 4096 == 0) progress.Show(position, size);
+    PackedDateTime stamp = reader.ReadStamp();
+    std::optional<ShortText> title = reader.ReadTitle();
+    if (reader.status() != StreamStatus::Ok) break;  // a record cut short, or a refused read
+    queue.AddRecord(stamp, title);
+  }
+  if (reader.status() == StreamStatus::AccessFailed) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(reader.error_code()));
+  }
+  reader.Close();
+  queue.End();
+  format->End();
+  out.Flush();
+  if (!out.ok()) {
+    return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(out.error_code()));
+  }
+  if (to_file) {
+    IoResult committed = file.Commit();
+    if (!committed.ok) {
+      return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(committed.error_code));
+    }
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int RunExport(const std::vector<std::string>& words, FileSystem& files, ExportSystem& system,
+              LocalZone& zone) {
+  ParsedOptions parsed = ParseExportOptions(words);
+  if (!parsed.ok) {
+    system.WriteStandardError("plogx: " + parsed.error + "; see plogx --help\n");
+    return kExitUsage;
+  }
+  switch (parsed.options.action) {
+    case ExportAction::Help:
+      return system.WriteStandardOutput(kPlogxUsage).ok ? kExitDone : kExitOutput;
+    case ExportAction::Version:
+      return system.WriteStandardOutput("plogx 1.0\n").ok ? kExitDone : kExitOutput;
+    case ExportAction::Export:
+      break;
+  }
+  return Run(files, system, zone).Export(parsed.options);
+}

@@ -1,0 +1,33 @@
+// The run of plogx: reads the play log once from its first record to its end
+// and writes the plays in the chosen format to standard output or, with -o,
+// to a new file beside FILE that takes FILE's place only when everything was
+// written. FILE, and standard output, may never be the play log itself.
+//
+// Which records are plays: a record with a title, whose stamp is a real date
+// and time, on a local date within --from and --to. A record that the next one
+// follows within --min-seconds seconds (by UTC) is left out. Every whole
+// record with a real stamp, a play or not, ends the play before it (its
+// duration, its skip test). A log that ends inside a record (the recorder may
+// be writing it) ends the run normally.
+//
+// Exit codes: 0 done, 1 usage, 2 the log cannot be opened or read, 3 the
+// output cannot be written; each but 0 with one line on standard error that
+// names the file and the reason. On a terminal, a run that takes more than a
+// second shows how much of the log it has read on standard error.
+#ifndef PLOG_EXPORT_EXPORT_RUN_H_
+#define PLOG_EXPORT_EXPORT_RUN_H_
+
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+#include "export/export_system.h"
+#include "export/local_zone.h"
+
+enum ExitCode { kExitDone = 0, kExitUsage = 1, kExitLog = 2, kExitOutput = 3 };
+
+// `words`: the arguments, the program's name left out.
+int RunExport(const std::vector<std::string>& words, FileSystem& files, ExportSystem& system,
+              LocalZone& zone);
+
+#endif  // PLOG_EXPORT_EXPORT_RUN_H_

@@ -1,0 +1,117 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "export/export_system.h"
+
+namespace {
+
+IoResult PosixError() {
+  IoResult result;
+  result.ok = false;
+  result.error_code = static_cast<uint32_t>(errno);
+  return result;
+}
+
+IoResult WriteAllTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return PosixError();
+    if (put == 0) {
+      errno = ENOSPC;
+      return PosixError();
+    }
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return IoResult{};
+}
+
+bool SameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+class PosixExportSystem : public ExportSystem {
+ public:
+  PosixExportSystem() {
+    // A reader that goes away shows as a failed write, not as the end of the run.
+    signal(SIGPIPE, SIG_IGN);
+  }
+
+  IoResult WriteStandardOutput(std::string_view bytes) override {
+    return WriteAllTo(STDOUT_FILENO, bytes);
+  }
+  void WriteStandardError(std::string_view bytes) override { WriteAllTo(STDERR_FILENO, bytes); }
+  bool StandardErrorIsTerminal() override { return isatty(STDERR_FILENO) == 1; }
+
+  int64_t Milliseconds() override {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  }
+
+  bool IsSameFile(const std::string& log, const std::string& name) override {
+    struct stat log_info, name_info;
+    return stat(log.c_str(), &log_info) == 0 && stat(name.c_str(), &name_info) == 0 &&
+           SameIdentity(log_info, name_info);
+  }
+
+  bool StandardOutputIsSameFile(const std::string& log) override {
+    struct stat log_info, out_info;
+    return stat(log.c_str(), &log_info) == 0 && fstat(STDOUT_FILENO, &out_info) == 0 &&
+           SameIdentity(log_info, out_info);
+  }
+
+  IoResult CreateBeside(const std::string& name, std::string* temporary,
+                        FileHandle* file) override {
+    std::string pattern = name + ".plogx-XXXXXX";
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return PosixError();
+    // mkostemp gives 0600; an export gets the modes any new file would.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    *temporary = pattern;
+    file->value = fd;
+    return IoResult{};
+  }
+
+  IoResult WriteAll(FileHandle file, std::string_view bytes) override {
+    return WriteAllTo(static_cast<int>(file.value), bytes);
+  }
+
+  IoResult Finish(FileHandle file) override {
+    int fd = static_cast<int>(file.value);
+    IoResult result;
+    if (fsync(fd) != 0) result = PosixError();
+    if (close(fd) != 0 && errno != EINTR && result.ok) result = PosixError();
+    return result;
+  }
+
+  IoResult Replace(const std::string& temporary, const std::string& name) override {
+    if (rename(temporary.c_str(), name.c_str()) != 0) return PosixError();
+    return IoResult{};
+  }
+
+  void Discard(FileHandle file, const std::string& temporary) override {
+    if (file.value >= 0) close(static_cast<int>(file.value));
+    unlink(temporary.c_str());
+  }
+
+  std::string ErrorText(uint32_t error_code) override {
+    return strerror(static_cast<int>(error_code));
+  }
+};
+
+}  // namespace
+
+ExportSystem& PlatformExportSystem() {
+  static PosixExportSystem system;
+  return system;
+}

@@ -1,0 +1,77 @@
+#include "export/listen_brainz_format.h"
+
+namespace {
+
+void AppendUnicodeEscape(uint32_t unit, std::string* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char escape[6] = {'\\', 'u', kHex[unit >> 12 & 15], kHex[unit >> 8 & 15], kHex[unit >> 4 & 15],
+                    kHex[unit & 15]};
+  out->append(escape, sizeof(escape));
+}
+
+// The code point of the valid UTF-8 sequence at `text[*i]`; moves `*i` past it.
+uint32_t NextCodePoint(std::string_view text, size_t* i) {
+  uint8_t lead = static_cast<uint8_t>(text[*i]);
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length && *i + k < text.size(); ++k) {
+    value = value << 6 | (static_cast<uint8_t>(text[*i + k]) & 0x3F);
+  }
+  *i += length;
+  return value;
+}
+
+}  // namespace
+
+void AppendJsonEscaped(std::string_view utf8, std::string* out) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    uint32_t c = NextCodePoint(utf8, &i);
+    switch (c) {
+      case '"': out->append("\\\""); continue;
+      case '\\': out->append("\\\\"); continue;
+      case '\b': out->append("\\b"); continue;
+      case '\f': out->append("\\f"); continue;
+      case '\n': out->append("\\n"); continue;
+      case '\r': out->append("\\r"); continue;
+      case '\t': out->append("\\t"); continue;
+      default: break;
+    }
+    if (c >= 0x20 && c < 0x7F) {
+      out->push_back(static_cast<char>(c));
+    } else if (c < 0x10000) {
+      AppendUnicodeEscape(c, out);
+    } else {
+      c -= 0x10000;
+      AppendUnicodeEscape(0xD800 | c >> 10, out);
+      AppendUnicodeEscape(0xDC00 | (c & 0x3FF), out);
+    }
+  }
+}
+
+void ListenBrainzFormat::AppendString(std::string_view stored, std::string* out) {
+  utf8_.clear();
+  text_.AppendUtf8(stored, &utf8_);
+  out->push_back('"');
+  AppendJsonEscaped(utf8_, out);
+  out->push_back('"');
+}
+
+void ListenBrainzFormat::Add(const Play& play) {
+  std::string& line = out_.text();
+  line.append("{\"listened_at\": ");
+  line.append(std::to_string(play.utc_time));
+  line.append(", \"track_metadata\": {\"artist_name\": ");
+  TitleParts parts = SplitTitle(play.stored_title);
+  if (parts.artist.empty()) {
+    line.append("\"[unknown]\"");
+  } else {
+    AppendString(parts.artist, &line);
+  }
+  line.append(", \"track_name\": ");
+  AppendString(parts.title, &line);
+  line.append(
+      ", \"additional_info\": {\"submission_client\": \"plog\", "
+      "\"submission_client_version\": \"1.0\"}}}\n");
+  out_.Written();
+}

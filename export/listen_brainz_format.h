@@ -1,0 +1,36 @@
+// ListenBrainz listens as JSON Lines: one listen per line, LF ended, in the
+// listen format of the submit-listens endpoint:
+//
+//   {"listened_at": 1766372998, "track_metadata": {"artist_name": "Daft Punk",
+//    "track_name": "One More Time", "additional_info": {"submission_client":
+//    "plog", "submission_client_version": "1.0"}}}
+//
+// (one line). Every string is ASCII: quotes and backslashes are escaped, so
+// are control characters and every character beyond ASCII (\u00e9; a
+// character outside the BMP as its surrogate pair). An unknown artist is
+// "[unknown]", with the whole text as the track name.
+#ifndef PLOG_EXPORT_LISTEN_BRAINZ_FORMAT_H_
+#define PLOG_EXPORT_LISTEN_BRAINZ_FORMAT_H_
+
+#include <string>
+
+#include "export/export_format.h"
+
+class ListenBrainzFormat : public ExportFormat {
+ public:
+  ListenBrainzFormat(const TitleText& text, OutputBuffer& out) : text_(text), out_(out) {}
+
+  void Add(const Play& play) override;
+
+ private:
+  void AppendString(std::string_view stored, std::string* out);
+
+  const TitleText& text_;
+  OutputBuffer& out_;
+  std::string utf8_;
+};
+
+// `utf8` (valid UTF-8) as the inside of a JSON string, in ASCII.
+void AppendJsonEscaped(std::string_view utf8, std::string* out);
+
+#endif  // PLOG_EXPORT_LISTEN_BRAINZ_FORMAT_H_

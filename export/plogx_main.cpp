@@ -1,0 +1,15 @@
+// plogx: the exporter. Makes the platform objects, passes them to the run and
+// returns its exit code.
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+#include "common/process_arguments.h"
+#include "export/export_run.h"
+#include "export/export_system.h"
+#include "export/local_zone.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments = ProcessArguments(argc, argv);
+  return RunExport(arguments, PlatformFileSystem(), PlatformExportSystem(), PlatformLocalZone());
+}

@@ -1,0 +1,82 @@
+#include "export/title_text.h"
+
+#include "export/oem_code_page.h"
+
+namespace {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// The length of the valid UTF-8 sequence at the start of `text`, 0 if none.
+size_t ValidSequence(std::string_view text, uint32_t* code_point) {
+  uint8_t lead = static_cast<uint8_t>(text[0]);
+  if (lead < 0x80) {
+    *code_point = lead;
+    return 1;
+  }
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || length > text.size()) return 0;
+  uint32_t value = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    uint8_t next = static_cast<uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = value << 6 | (next & 0x3F);
+  }
+  static constexpr uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLowest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *code_point = value;
+  return length;
+}
+
+}  // namespace
+
+void AppendCodePoint(uint32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | c >> 6));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | c >> 12));
+    out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | c >> 18));
+    out->push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool TitleText::Load(int code_page) {
+  utf8_ = code_page == kUtf8CodePage;
+  if (utf8_) return true;
+  uint32_t code_points[256];
+  if (!ReadCodePageTable(code_page, code_points)) return false;
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string sequence;
+    // Only a single-byte page is read, so no byte maps beyond the BMP.
+    AppendCodePoint(code_points[byte] < 0x10000 ? code_points[byte] : kReplacement, &sequence);
+    sequences_[byte][0] = static_cast<char>(sequence.size());
+    sequence.copy(&sequences_[byte][1], sequence.size());
+  }
+  return true;
+}
+
+void TitleText::AppendUtf8(std::string_view stored, std::string* out) const {
+  if (utf8_) return AppendFromUtf8(stored, out);
+  for (char byte : stored) {
+    const char* sequence = sequences_[static_cast<uint8_t>(byte)];
+    out->append(sequence + 1, static_cast<size_t>(sequence[0]));
+  }
+}
+
+void TitleText::AppendFromUtf8(std::string_view stored, std::string* out) const {
+  while (!stored.empty()) {
+    uint32_t code_point = kReplacement;
+    size_t length = ValidSequence(stored, &code_point);
+    AppendCodePoint(code_point, out);
+    stored.remove_prefix(length == 0 ? 1 : length);
+  }
+}

@@ -1,0 +1,35 @@
+// Stored titles as UTF-8 text.
+//
+// Titles are stored in a single-byte OEM code page; each byte becomes its
+// character of that page. Code page 65001 reads the stored bytes as UTF-8
+// (a log written by another tool), each byte that is no part of a valid
+// sequence becoming U+FFFD.
+#ifndef PLOG_EXPORT_TITLE_TEXT_H_
+#define PLOG_EXPORT_TITLE_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int kUtf8CodePage = 65001;
+
+class TitleText {
+ public:
+  // False when the system knows no such page; the text then converts nothing.
+  bool Load(int code_page);
+
+  // The UTF-8 text of stored bytes, appended to `out`.
+  void AppendUtf8(std::string_view stored, std::string* out) const;
+
+ private:
+  void AppendFromUtf8(std::string_view stored, std::string* out) const;
+
+  bool utf8_ = false;
+  // The UTF-8 sequence of each byte: its length, then up to 3 bytes.
+  char sequences_[256][4] = {};
+};
+
+// Appends the UTF-8 sequence of `code_point` (at most U+10FFFF, no surrogate).
+void AppendCodePoint(uint32_t code_point, std::string* out);
+
+#endif  // PLOG_EXPORT_TITLE_TEXT_H_
