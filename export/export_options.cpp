@@ -66,6 +66,18 @@ ParsedOptions Refused(std::string error) {
 ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
   ParsedOptions parsed;
   ExportOptions& options = parsed.options;
+  // --help and --version are answered whatever else the line holds.
+  for (const std::string& word : words) {
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") options.action = ExportAction::Help;
+    if (word == "--version" && options.action == ExportAction::Export) {
+      options.action = ExportAction::Version;
+    }
+  }
+  if (options.action != ExportAction::Export) {
+    parsed.ok = true;
+    return parsed;
+  }
   bool logs_only = false;
   int logs = 0;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -77,14 +89,6 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
     }
     if (word == "--") {
       logs_only = true;
-      continue;
-    }
-    if (word == "--help" || word == "-h") {
-      options.action = ExportAction::Help;
-      continue;
-    }
-    if (word == "--version") {
-      options.action = ExportAction::Version;
       continue;
     }
     std::string_view name = word;
@@ -105,8 +109,9 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
     std::string shown = std::string(name) + " " + std::string(*value);
     if (name == "--format") {
       std::optional<FormatKind> format = ParseFormat(*value);
-      if (!format) return Refused("unknown format " + std::string(*value) +
-                                  " (csv, scrobbler, listenbrainz or html)");
+      if (!format)
+        return Refused("unknown format " + std::string(*value) +
+                       " (csv, scrobbler, listenbrainz or html)");
       options.format = *format;
     } else if (name == "--from" || name == "--to") {
       std::optional<int64_t> day = ParseDay(*value);
@@ -124,10 +129,6 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
       if (value->empty()) return Refused("-o needs a file name");
       options.output = std::string(*value);
     }
-  }
-  if (options.action != ExportAction::Export) {
-    parsed.ok = true;
-    return parsed;
   }
   if (logs == 0) return Refused("no play log given");
   if (logs > 1) return Refused("more than one play log given");

@@ -4,6 +4,7 @@
 
 #include "common/play_log_reader.h"
 #include "common/short_text.h"
+#include "common/version.h"
 #include "export/export_format.h"
 #include "export/export_options.h"
 #include "export/oem_code_page.h"
@@ -57,7 +58,9 @@ class ReplacingFileSink : public OutputSink {
 class Progress {
  public:
   Progress(ExportSystem& system, const std::string& log)
-      : system_(system), log_(log), shown_(system.StandardErrorIsTerminal()),
+      : system_(system),
+        log_(log),
+        shown_(system.StandardErrorIsTerminal()),
         start_(shown_ ? system.Milliseconds() : 0) {}
   ~Progress() {
     if (percent_ >= 0) system_.WriteStandardError("\r" + std::string(line_length_, ' ') + "\r");
@@ -207,7 +210,8 @@ int Run::Export(const ExportOptions& options) {
   if (to_file) {
     IoResult committed = file.Commit();
     if (!committed.ok) {
-      return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(committed.error_code));
+      return Fail(kExitOutput,
+                  "cannot write " + shown_output + ": " + Reason(committed.error_code));
     }
   }
   return kExitDone;
@@ -226,9 +230,8 @@ int RunExport(const std::vector<std::string>& words, FileSystem& files, ExportSy
     case ExportAction::Help:
       return system.WriteStandardOutput(kPlogxUsage).ok ? kExitDone : kExitOutput;
     case ExportAction::Version:
-      return system.WriteStandardOutput("plogx 1.0\n").ok ? kExitDone : kExitOutput;
-    case ExportAction::Export:
-      break;
+      return system.WriteStandardOutput("plogx " PLOG_VERSION "\n").ok ? kExitDone : kExitOutput;
+    case ExportAction::Export: break;
   }
   return Run(files, system, zone).Export(parsed.options);
 }

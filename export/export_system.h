@@ -31,7 +31,9 @@ class ExportSystem {
   virtual bool StandardOutputIsSameFile(const std::string& log) = 0;
 
   // Creates a new, empty file in the folder of `name`, under a name of its
-  // own, given in `*temporary`.
+  // own, given in `*temporary`. Where `name` is a character device or a pipe
+  // (/dev/null, NUL), that is opened instead and `*temporary` is empty: such
+  // a name is written straight, never replaced.
   virtual IoResult CreateBeside(const std::string& name, std::string* temporary,
                                 FileHandle* file) = 0;
   // Writes all of `bytes` to `file`.
@@ -39,9 +41,11 @@ class ExportSystem {
   // Makes the written file lasting and closes it.
   virtual IoResult Finish(FileHandle file) = 0;
   // Puts `temporary` in the place of `name`, in one step: `name` is either
-  // the old file or the new one, never a part.
+  // the old file or the new one, never a part. Nothing to do for an empty
+  // `temporary`.
   virtual IoResult Replace(const std::string& temporary, const std::string& name) = 0;
-  // Closes and removes a temporary file that will not be used.
+  // Closes and removes a temporary file that will not be used (a device is
+  // only closed).
   virtual void Discard(FileHandle file, const std::string& temporary) = 0;
 
   // The system's words for an error code, one line.

@@ -70,6 +70,15 @@ class PosixExportSystem : public ExportSystem {
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
+    struct stat info;
+    if (stat(name.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+      // A rename would put a plain file in the place of the device.
+      int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return PosixError();
+      temporary->clear();
+      file->value = fd;
+      return IoResult{};
+    }
     std::string pattern = name + ".plogx-XXXXXX";
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return PosixError();
@@ -89,19 +98,20 @@ class PosixExportSystem : public ExportSystem {
   IoResult Finish(FileHandle file) override {
     int fd = static_cast<int>(file.value);
     IoResult result;
-    if (fsync(fd) != 0) result = PosixError();
+    // A device or pipe has nothing to make lasting.
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) result = PosixError();
     if (close(fd) != 0 && errno != EINTR && result.ok) result = PosixError();
     return result;
   }
 
   IoResult Replace(const std::string& temporary, const std::string& name) override {
-    if (rename(temporary.c_str(), name.c_str()) != 0) return PosixError();
+    if (!temporary.empty() && rename(temporary.c_str(), name.c_str()) != 0) return PosixError();
     return IoResult{};
   }
 
   void Discard(FileHandle file, const std::string& temporary) override {
     if (file.value >= 0) close(static_cast<int>(file.value));
-    unlink(temporary.c_str());
+    if (!temporary.empty()) unlink(temporary.c_str());
   }
 
   std::string ErrorText(uint32_t error_code) override {

@@ -40,8 +40,9 @@ bool IdentityOf(HANDLE handle, Identity* identity) {
 
 // The identity of the file `name` names; a link leads to its target.
 bool IdentityOf(const std::string& name, Identity* identity) {
-  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   bool known = IdentityOf(handle, identity);
   CloseHandle(handle);
@@ -87,6 +88,18 @@ class Win32ExportSystem : public ExportSystem {
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
+    HANDLE existing = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing != INVALID_HANDLE_VALUE) {
+      DWORD type = GetFileType(existing);
+      if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+        // A device such as NUL is written straight; it cannot be replaced.
+        temporary->clear();
+        file->value = reinterpret_cast<intptr_t>(existing);
+        return IoResult{};
+      }
+      CloseHandle(existing);
+    }
     std::string folder = FolderOf(name);
     char path[MAX_PATH];
     // GetTempFileNameA creates the file, so that no other run takes its name.
@@ -111,12 +124,14 @@ class Win32ExportSystem : public ExportSystem {
 
   IoResult Finish(FileHandle file) override {
     IoResult result;
-    if (!FlushFileBuffers(ToHandle(file))) result = WindowsError();
+    DWORD type = GetFileType(ToHandle(file));
+    if (type == FILE_TYPE_DISK && !FlushFileBuffers(ToHandle(file))) result = WindowsError();
     if (!CloseHandle(ToHandle(file)) && result.ok) result = WindowsError();
     return result;
   }
 
   IoResult Replace(const std::string& temporary, const std::string& name) override {
+    if (temporary.empty()) return IoResult{};
     if (!MoveFileExA(temporary.c_str(), name.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return WindowsError();
@@ -126,7 +141,7 @@ class Win32ExportSystem : public ExportSystem {
 
   void Discard(FileHandle file, const std::string& temporary) override {
     if (file.value != -1) CloseHandle(ToHandle(file));
-    DeleteFileA(temporary.c_str());
+    if (!temporary.empty()) DeleteFileA(temporary.c_str());
   }
 
   std::string ErrorText(uint32_t error_code) override {

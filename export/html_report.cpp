@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/version.h"
+
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
@@ -13,7 +15,7 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="color-scheme" content="light dark">
-<meta name="generator" content="plogx 1.0">
+<meta name="generator" content="plogx )" PLOG_VERSION R"(">
 <title>Play history</title>
 <style>
 :root { color-scheme: light dark; --fg: #1d1f24; --muted: #5b6170; --bg: #ffffff;
@@ -222,8 +224,9 @@ void HtmlReport::WriteMonthChart() {
            "<line class=\"axis\" x1=\"%d\" x2=\"%d\" y1=\"%d\" y2=\"%d\"/>\n",
            left, width - right, height - lower, height - lower, left, left, upper, height - lower);
   svg.append(piece);
-  svg.append("<text x=\"12\" y=\"130\" text-anchor=\"middle\" transform=\"rotate(-90 12 130)\">"
-             "plays</text>\n<text x=\"386\" y=\"256\" text-anchor=\"middle\">month</text>\n</svg>\n");
+  svg.append(
+      "<text x=\"12\" y=\"130\" text-anchor=\"middle\" transform=\"rotate(-90 12 130)\">"
+      "plays</text>\n<text x=\"386\" y=\"256\" text-anchor=\"middle\">month</text>\n</svg>\n");
   out_.Written();
 }
 
@@ -236,7 +239,8 @@ void HtmlReport::WriteTopList(const char* heading, const char* unit, const Count
   // that a page never depends on the order of the counters.
   std::partial_sort(rows.begin(), rows.begin() + static_cast<ptrdiff_t>(shown), rows.end(),
                     [](const auto* a, const auto* b) {
-                      if (a->second.plays != b->second.plays) return a->second.plays > b->second.plays;
+                      if (a->second.plays != b->second.plays)
+                        return a->second.plays > b->second.plays;
                       if (a->second.last_play != b->second.last_play) {
                         return a->second.last_play > b->second.last_play;
                       }
@@ -275,8 +279,9 @@ void HtmlReport::WriteHeatMap() {
     for (int64_t plays : day) most = std::max(most, plays);
   }
   const int left = 36, upper = 8, cell = 28;
-  svg.append("<svg class=\"heat\" viewBox=\"0 0 712 236\" role=\"img\" "
-             "aria-label=\"Plays by weekday and hour\">\n");
+  svg.append(
+      "<svg class=\"heat\" viewBox=\"0 0 712 236\" role=\"img\" "
+      "aria-label=\"Plays by weekday and hour\">\n");
   char piece[256];
   for (int day = 0; day < 7; ++day) {
     snprintf(piece, sizeof(piece), "<text x=\"%d\" y=\"%d\" text-anchor=\"end\">%s</text>\n",
@@ -316,6 +321,7 @@ void HtmlReport::End() {
     out_.Append("</div>\n");
     WriteHeatMap();
   }
-  out_.Append("<footer>Made by plogx from the play log; times are local.</footer>\n"
-              "</main>\n</body>\n</html>\n");
+  out_.Append(
+      "<footer>Made by plogx from the play log; times are local.</footer>\n"
+      "</main>\n</body>\n</html>\n");
 }

@@ -56,7 +56,7 @@ class HtmlReport : public ExportFormat {
   std::map<int64_t, int64_t> months_;  // year * 12 + month - 1 -> plays
   std::vector<bool> days_;             // local days since 1970 with a play
   int64_t day_count_ = 0;
-  int64_t heat_[7][24] = {};  // Monday first, hour of the local time
+  int64_t heat_[7][24] = {};                     // Monday first, hour of the local time
   std::vector<std::unique_ptr<char[]>> blocks_;  // the bytes of every key
   size_t block_left_ = 0;
   std::string utf8_;

@@ -1,12 +1,13 @@
 #include "export/listen_brainz_format.h"
 
+#include "common/version.h"
+
 namespace {
 
 void AppendUnicodeEscape(uint32_t unit, std::string* out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  char escape[6] = {'\\', 'u', kHex[unit >> 12 & 15], kHex[unit >> 8 & 15], kHex[unit >> 4 & 15],
-                    kHex[unit & 15]};
-  out->append(escape, sizeof(escape));
+  out->append("\\u");
+  for (int shift = 12; shift >= 0; shift -= 4) out->push_back(kHex[unit >> shift & 15]);
 }
 
 // The code point of the valid UTF-8 sequence at `text[*i]`; moves `*i` past it.
@@ -72,6 +73,6 @@ void ListenBrainzFormat::Add(const Play& play) {
   AppendString(parts.title, &line);
   line.append(
       ", \"additional_info\": {\"submission_client\": \"plog\", "
-      "\"submission_client_version\": \"1.0\"}}}\n");
+      "\"submission_client_version\": \"" PLOG_VERSION "\"}}}\n");
   out_.Written();
 }

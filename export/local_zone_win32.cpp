@@ -15,9 +15,7 @@ int64_t Steps(const FILETIME& time) {
 
 class Win32LocalZone : public LocalZone {
  public:
-  Win32LocalZone() {
-    known_ = GetDynamicTimeZoneInformation(&zone_) != TIME_ZONE_ID_INVALID;
-  }
+  Win32LocalZone() { known_ = GetDynamicTimeZoneInformation(&zone_) != TIME_ZONE_ID_INVALID; }
 
   int32_t OffsetAt(int64_t utc) override {
     if (!known_) return 0;

@@ -1,6 +1,10 @@
 #include "export/scrobbler_format.h"
 
-void ScrobblerFormat::Begin() { out_.Append("#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog 1.0\n"); }
+#include "common/version.h"
+
+void ScrobblerFormat::Begin() {
+  out_.Append("#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog " PLOG_VERSION "\n");
+}
 
 void ScrobblerFormat::AppendField(std::string_view stored, std::string* out) {
   field_.clear();

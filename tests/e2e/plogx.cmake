@@ -1,0 +1,18 @@
+# End-to-end tests of plogx: the fixture log in every format byte for byte,
+# the time zones, -o, exit codes; on both targets.
+plog_add_test(plogx_e2e_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogx_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/plogx_test_platform_${PLOG_PLATFORM}.cpp)
+add_dependencies(plogx_e2e_tests plogx)
+set_tests_properties(plogx_e2e_tests PROPERTIES ENVIRONMENT TZ=UTC)
+
+if(WIN32)
+  # Wine takes its zone from TZ as it starts: one run of the zone table per
+  # zone. Wine 8 knows no zone for Australia/Lord_Howe.
+  foreach(zone Europe/Berlin America/New_York)
+    string(REPLACE "/" "_" name ${zone})
+    add_test(NAME plogx_zone_${name}
+             COMMAND plogx_e2e_tests --gtest_brief=1 --gtest_filter=*ZonesRules*)
+    set_tests_properties(plogx_zone_${name} PROPERTIES ENVIRONMENT TZ=${zone})
+  endforeach()
+endif()

@@ -1,0 +1,393 @@
+// The exporter plogx, run for real on both targets: the fixture log in each
+// text format byte for byte, local times to UTC in several zones, -o, the
+// exit codes and their lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/packed_date_time.h"
+#include "tests/e2e/plogx_test_platform.h"
+#include "tests/support/play_log_bytes.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+std::string Record(const DateTimeParts& when, const std::string& title) {
+  return RecordBytes(PackDateTime(when), title);
+}
+
+DateTimeParts At(int year, int month, int day, int hour, int minute, int second) {
+  return DateTimeParts{year, month, day, hour, minute, second};
+}
+
+// Stored titles are OEM bytes: these are code page 437.
+const std::string kFixtureLog =
+    Record(At(2026, 12, 22, 3, 9, 58), "Daft Punk - One More Time") +
+    Record(At(2026, 12, 22, 3, 14, 0), "No dash here") +  // 242 s later
+    Record(At(2026, 12, 22, 5, 14, 0), "Quote \"Q\", comma - Tab\tand CR LF\r\nend") +
+    Record(At(2026, 12, 22, 5, 17, 30),
+           "Caf\x82 - \x9A"
+           "ber Alles") +                      // Café - Über Alles
+    Record(At(2026, 12, 22, 5, 18, 30), "") +  // no title: no play, but it ends the one before
+    Record(At(2026, 12, 22, 5, 30, 0), "Skipped - Track") +
+    Record(At(2026, 12, 22, 5, 30, 10), "Nina Simone - Feeling Good") +  // 10 s after the skip
+    Record(At(2026, 12, 0, 12, 0, 0), "Damaged - Stamp") +               // day 0: no time, left out
+    Record(At(2026, 12, 23, 0, 0, 0), "Solo - ") +  // nothing after " - ": no artist
+    Record(At(2026, 12, 23, 0, 4, 0), "Cut short while being written").substr(0, 12);
+
+const std::string kFixtureCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
+const std::string kFixtureCsvRows[] = {
+    "2026-12-22T03:09:58,2026-12-22T03:09:58Z,Daft Punk,One More Time,Daft Punk - One More "
+    "Time\r\n",
+    "2026-12-22T03:14:00,2026-12-22T03:14:00Z,,No dash here,No dash here\r\n",
+    "2026-12-22T05:14:00,2026-12-22T05:14:00Z,\"Quote \"\"Q\"\", comma\",\"Tab\tand CR LF\r\nend\","
+    "\"Quote \"\"Q\"\", comma - Tab\tand CR LF\r\nend\"\r\n",
+    "2026-12-22T05:17:30,2026-12-22T05:17:30Z,Caf\xC3\xA9,\xC3\x9C"
+    "ber Alles,"
+    "Caf\xC3\xA9 - \xC3\x9C"
+    "ber Alles\r\n",
+    "2026-12-22T05:30:00,2026-12-22T05:30:00Z,Skipped,Track,Skipped - Track\r\n",
+    "2026-12-22T05:30:10,2026-12-22T05:30:10Z,Nina Simone,Feeling Good,Nina Simone - Feeling "
+    "Good\r\n",
+    "2026-12-23T00:00:00,2026-12-23T00:00:00Z,,Solo - ,Solo - \r\n",
+};
+
+const std::string kFixtureScrobbler =
+    "#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog 1.0\n"
+    "Daft Punk\t\tOne More Time\t\t242\tL\t1797908998\t\n"
+    "[unknown]\t\tNo dash here\t\t0\tL\t1797909240\t\n"
+    "Quote \"Q\", comma\t\tTab and CR LF end\t\t210\tL\t1797916440\t\n"
+    "Caf\xC3\xA9\t\t\xC3\x9C"
+    "ber Alles\t\t60\tL\t1797916650\t\n"
+    "Skipped\t\tTrack\t\t10\tL\t1797917400\t\n"
+    "Nina Simone\t\tFeeling Good\t\t0\tL\t1797917410\t\n"
+    "[unknown]\t\tSolo - \t\t0\tL\t1797984000\t\n";
+
+std::string Listen(const std::string& when, const std::string& artist, const std::string& track) {
+  return "{\"listened_at\": " + when + ", \"track_metadata\": {\"artist_name\": \"" + artist +
+         "\", \"track_name\": \"" + track +
+         "\", \"additional_info\": {\"submission_client\": \"plog\", "
+         "\"submission_client_version\": \"1.0\"}}}\n";
+}
+
+const std::string kFixtureListens =
+    Listen("1797908998", "Daft Punk", "One More Time") +
+    Listen("1797909240", "[unknown]", "No dash here") +
+    Listen("1797916440", "Quote \\\"Q\\\", comma", "Tab\\tand CR LF\\r\\nend") +
+    Listen("1797916650", "Caf\\u00e9", "\\u00dcber Alles") +
+    Listen("1797917400", "Skipped", "Track") + Listen("1797917410", "Nina Simone", "Feeling Good") +
+    Listen("1797984000", "[unknown]", "Solo - ");
+
+std::string Csv(const std::vector<int>& rows) {
+  std::string csv = kFixtureCsvHeader;
+  for (int row : rows) csv += kFixtureCsvRows[row];
+  return csv;
+}
+
+// A run of the zone table alone, in the zone it was started in.
+bool IsZoneRun() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->name() ==
+         std::string("LocalTimesBecomeUtcByTheZonesRules");
+}
+
+class PlogxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+    ASSERT_TRUE(ProgramsRunInTimeZone("UTC") || IsZoneRun()) << "the fixture's times are UTC";
+    log_ = File("play.log");
+    ASSERT_TRUE(WriteWholeFile(log_, kFixtureLog));
+  }
+  std::string File(const std::string& name) { return JoinPath(folder_, name); }
+  std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string folder_;
+  std::string log_;
+};
+
+TEST_F(PlogxTest, FixtureLogInEachTextFormatByteForByte) {
+  struct Case {
+    std::vector<std::string> format;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {{}, Csv({0, 1, 2, 3, 4, 5, 6})},
+      {{"--format", "csv"}, Csv({0, 1, 2, 3, 4, 5, 6})},
+      {{"--format", "scrobbler"}, kFixtureScrobbler},
+      {{"--format=listenbrainz"}, kFixtureListens},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.expected.substr(0, 20));
+    std::vector<std::string> arguments = c.format;
+    arguments.insert(arguments.end(), {"--code-page", "437", log_});
+    ProgramResult run = RunProgram("plogx", arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, c.expected);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(PlogxTest, DatesAndSkipsChooseThePlays) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {{"--from", "2026-12-23"}, Csv({6})},
+      {{"--to", "2026-12-22"}, Csv({0, 1, 2, 3, 4, 5})},
+      {{"--from", "2026-12-22", "--to", "2026-12-22"}, Csv({0, 1, 2, 3, 4, 5})},
+      {{"--from", "2026-12-24"}, Csv({})},
+      // The skip is followed within 10 s; Café's play ends 60 s later.
+      {{"--min-seconds", "30"}, Csv({0, 1, 2, 3, 5, 6})},
+      {{"--min-seconds", "61"}, Csv({0, 1, 2, 5, 6})},
+      {{"--min-seconds", "60"}, Csv({0, 1, 2, 3, 5, 6})},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--code-page", "437", log_});
+    ProgramResult run = RunProgram("plogx", arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, c.expected);
+  }
+}
+
+TEST_F(PlogxTest, TitlesInTheirCodePages) {
+  struct Case {
+    const char* code_page;
+    std::string stored;
+    std::string utf8;
+  };
+  const Case kCases[] = {
+      {"437",
+       "Caf\x82 - \x9A"
+       "ber",
+       "Caf\xC3\xA9 - \xC3\x9C"
+       "ber"},
+      {"850", "Sigur R\xA2s - \xB5g\x91tis byrjun",
+       "Sigur R\xC3\xB3s - \xC3\x81g\xC3\xA6tis byrjun"},  // Sigur Rós - Ágætis byrjun
+      // Кино - Группа крови: the recorder stores each р (0xE0) as p.
+      {"866", "\x8A\xA8\xAD\xAE - \x83p\xE3\xAF\xAF\xA0 \xAAp\xAE\xA2\xA8",
+       "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE - \xD0\x93p\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0 "
+       "\xD0\xBAp\xD0\xBE\xD0\xB2\xD0\xB8"},
+      // Наутилус: its Н (0x8D) is stored as H.
+      {"866", "H\xA0\xE3\xE2\xA8\xAB\xE3\xE1",
+       "H\xD0\xB0\xD1\x83\xD1\x82\xD0\xB8\xD0\xBB\xD1\x83\xD1\x81"},
+      // Bytes that are no UTF-8 become U+FFFD; a character outside the BMP stays whole.
+      {"65001", "Bad \xC3 - \xF0\x9F\x8E\xB5 \xFF",
+       "Bad \xEF\xBF\xBD - \xF0\x9F\x8E\xB5 \xEF\xBF\xBD"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code_page);
+    ASSERT_TRUE(WriteWholeFile(log_, Record(At(2026, 6, 1, 10, 0, 0), c.stored)));
+    ProgramResult run = RunProgram("plogx", {"--code-page", c.code_page, log_});
+    EXPECT_EQ(run.exit_code, 0);
+    size_t dash = c.utf8.find(" - ");
+    std::string artist = dash == std::string::npos ? "" : c.utf8.substr(0, dash);
+    std::string title = dash == std::string::npos ? c.utf8 : c.utf8.substr(dash + 3);
+    EXPECT_EQ(run.out, kFixtureCsvHeader + "2026-06-01T10:00:00,2026-06-01T10:00:00Z," + artist +
+                           "," + title + "," + c.utf8 + "\r\n");
+  }
+}
+
+TEST_F(PlogxTest, ListensEscapeControlsAndCharactersOutsideTheBmp) {
+  ASSERT_TRUE(WriteWholeFile(
+      log_, Record(At(2026, 6, 1, 10, 0, 0), "A\\B\x01\x7F - \xF0\x9F\x8E\xB5 \xE2\x80\xA8")));
+  ProgramResult run =
+      RunProgram("plogx", {"--format", "listenbrainz", "--code-page", "65001", log_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, Listen("1780308000", "A\\\\B\\u0001\\u007f", "\\ud83c\\udfb5 \\u2028"));
+}
+
+// Each zone's plays in log order, with the UTC moment each must have.
+TEST_F(PlogxTest, LocalTimesBecomeUtcByTheZonesRules) {
+  struct Play {
+    DateTimeParts local;
+    const char* utc;
+  };
+  struct Case {
+    const char* zone;
+    std::vector<Play> plays;
+  };
+  const Case kCases[] = {
+      {"UTC",
+       {{At(2026, 3, 29, 2, 30, 0), "2026-03-29T02:30:00Z"},
+        {At(2026, 10, 25, 2, 30, 0), "2026-10-25T02:30:00Z"}}},
+      {"Europe/Berlin",
+       {{At(2026, 1, 15, 12, 0, 0), "2026-01-15T11:00:00Z"},
+        {At(2026, 3, 29, 1, 30, 0), "2026-03-29T00:30:00Z"},
+        {At(2026, 3, 29, 2, 30, 0), "2026-03-29T01:30:00Z"},  // the gap: forward by an hour
+        {At(2026, 3, 29, 3, 10, 0), "2026-03-29T01:10:00Z"},
+        {At(2026, 7, 1, 12, 0, 0), "2026-07-01T10:00:00Z"},
+        {At(2026, 10, 25, 2, 30, 0), "2026-10-25T00:30:00Z"},  // doubled: the earlier reading
+        {At(2026, 10, 25, 2, 20, 0), "2026-10-25T01:20:00Z"},  // the earlier is before 02:30's
+        {At(2026, 10, 25, 3, 0, 0), "2026-10-25T02:00:00Z"}}},
+      {"America/New_York",
+       {{At(2026, 3, 8, 1, 59, 58), "2026-03-08T06:59:58Z"},
+        {At(2026, 3, 8, 2, 30, 0), "2026-03-08T07:30:00Z"},
+        {At(2026, 7, 4, 20, 0, 0), "2026-07-05T00:00:00Z"},
+        {At(2026, 11, 1, 1, 30, 0), "2026-11-01T05:30:00Z"},
+        {At(2026, 11, 1, 1, 40, 0), "2026-11-01T05:40:00Z"},
+        {At(2026, 11, 1, 1, 10, 0), "2026-11-01T06:10:00Z"}}},
+      {"Australia/Lord_Howe",  // half an hour of daylight time
+       {{At(2026, 1, 10, 12, 0, 0), "2026-01-10T01:00:00Z"},
+        {At(2026, 4, 5, 1, 45, 0), "2026-04-04T14:45:00Z"},
+        {At(2026, 7, 1, 12, 0, 0), "2026-07-01T01:30:00Z"},
+        {At(2026, 10, 4, 2, 15, 0), "2026-10-03T15:45:00Z"}}},
+  };
+  int zones_run = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.zone);
+    if (!ProgramsRunInTimeZone(c.zone)) continue;
+    ++zones_run;
+    std::string log;
+    std::string expected = kFixtureCsvHeader;
+    for (const Play& play : c.plays) {
+      log += Record(play.local, "t");
+      char local[32];
+      snprintf(local, sizeof(local), "%04d-%02d-%02dT%02d:%02d:%02d", play.local.year,
+               play.local.month, play.local.day, play.local.hour, play.local.minute,
+               play.local.second);
+      expected += std::string(local) + "," + play.utc + ",,t,t\r\n";
+    }
+    ASSERT_TRUE(WriteWholeFile(log_, log));
+    ProgramResult run = RunProgram("plogx", {log_});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, expected);
+  }
+  EXPECT_GT(zones_run, 0) << "started in a zone of the table";
+  ProgramsRunInTimeZone("UTC");
+}
+
+TEST_F(PlogxTest, EveryFailureHasItsCodeAndOneLine) {
+  const std::string missing = File("missing.log");
+  struct Case {
+    std::vector<std::string> arguments;
+    int code;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {{}, 1, "plogx: no play log given; see plogx --help\n"},
+      {{log_, log_}, 1, "plogx: more than one play log given; see plogx --help\n"},
+      {{"--format", "xml", log_},
+       1,
+       "plogx: unknown format xml (csv, scrobbler, listenbrainz or html); see plogx --help\n"},
+      {{"--frm", "2026-01-01", log_}, 1, "plogx: unknown option --frm; see plogx --help\n"},
+      {{"--from", "2026-02-30", log_},
+       1,
+       "plogx: invalid date in --from 2026-02-30 (YYYY-MM-DD, 1980 to 2107); see plogx --help\n"},
+      {{"--from", "2026-05-02", "--to", "2026-05-01", log_},
+       1,
+       "plogx: --from is after --to; see plogx --help\n"},
+      {{"--min-seconds", "-1", log_},
+       1,
+       "plogx: invalid number in --min-seconds -1; see plogx --help\n"},
+      {{log_, "-o"}, 1, "plogx: -o needs a value; see plogx --help\n"},
+      {{"--code-page", "1", log_},
+       1,
+       "plogx: code page 1 is not a single-byte code page known here\n"},
+      {{missing}, 2, "plogx: cannot open play log " + missing + ": "},
+      {{folder_}, 2, "plogx: cannot open play log " + folder_ + ": "},
+      {{"-o", log_, log_},
+       3,
+       "plogx: will not write " + log_ + ": it is the play log " + log_ + "\n"},
+      {{"-o", JoinPath(File("no folder"), "out.csv"), log_},
+       3,
+       "plogx: cannot write " + JoinPath(File("no folder"), "out.csv") + ": "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.err);
+    ProgramResult run = RunProgram("plogx", c.arguments);
+    EXPECT_EQ(run.exit_code, c.code);
+    EXPECT_EQ(run.out, "");
+    // A reason of the system's own follows the colon, in one line.
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_EQ(run.err.back(), '\n');
+  }
+  EXPECT_EQ(ReadWholeFile(log_), kFixtureLog) << "the log is never written";
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"play.log"}) << "nothing is left behind";
+}
+
+TEST_F(PlogxTest, HelpAndVersionGoToStandardOutput) {
+  ProgramResult help = RunProgram("plogx", {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("usage: plogx [--format csv|scrobbler|listenbrainz|html]", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  ProgramResult version = RunProgram("plogx", {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "plogx 1.0\n");
+}
+
+TEST_F(PlogxTest, OutputFileTakesItsPlaceWholeAtTheEnd) {
+  const std::string out = File("history.csv");
+  ASSERT_TRUE(WriteWholeFile(out, std::string(100000, 'x')));
+  ProgramResult run = RunProgram("plogx", {"--code-page", "437", "-o", out, log_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadWholeFile(out), Csv({0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.csv", "play.log"}));
+}
+
+TEST_F(PlogxTest, OldExportStaysWholeWhenTheLogCannotBeRead) {
+  const std::string out = File("history.csv");
+  const std::string old_export = Csv({0, 1});
+  ASSERT_TRUE(WriteWholeFile(out, old_export));
+  for (const std::string& log : {File("missing.log"), folder_}) {
+    SCOPED_TRACE(log);
+    ProgramResult run = RunProgram("plogx", {"-o", out, log});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(ReadWholeFile(out), old_export);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.csv", "play.log"}));
+  }
+}
+
+TEST_F(PlogxTest, OutputNamingTheLogByAnotherNameIsRefused) {
+  const std::string link = File("link.csv");
+  std::error_code error;
+  std::filesystem::create_hard_link(log_, link, error);
+  ASSERT_FALSE(error) << error.message();
+  for (const std::string& out : {link, File(".") + "/play.log"}) {
+    SCOPED_TRACE(out);
+    ProgramResult run = RunProgram("plogx", {"--format", "html", "-o", out, log_});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.err, "plogx: will not write " + out + ": it is the play log " + log_ + "\n");
+    EXPECT_EQ(ReadWholeFile(log_), kFixtureLog);
+  }
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.csv", "play.log"}));
+}
+
+// The page itself is checked in a browser (tests/export/check_page); here
+// only that it is written, whole, with its figures and rows.
+TEST_F(PlogxTest, PageHoldsTheFiguresAndTopRows) {
+  ProgramResult run = RunProgram("plogx", {"--format", "html", "--code-page", "437", log_});
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string& page = run.out;
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_NE(page.find("<dt>Plays</dt><dd>7</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>Distinct titles</dt><dd>7</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>Distinct artists</dt><dd>5</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>First play</dt><dd>2026-12-22 03:09</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>Last play</dt><dd>2026-12-23 00:00</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>Days with plays</dt><dd>2</dd>"), std::string::npos);
+  EXPECT_NE(page.find("Caf\xC3\xA9 - \xC3\x9C"
+                      "ber Alles"),
+            std::string::npos);
+  EXPECT_NE(page.find("Quote &quot;Q&quot;, comma - Tab and CR LF  end"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
+}  // namespace
