@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/play_log_reader.h"
+#include "common/record_walk.h"
 #include "common/short_text.h"
 #include "common/version.h"
 #include "export/export_format.h"
@@ -93,7 +94,7 @@ class PlayQueue {
   PlayQueue(const ExportOptions& options, ExportFormat& format, LocalZone& zone)
       : options_(options), format_(format), resolver_(zone) {}
 
-  void AddRecord(PackedDateTime stamp, const std::optional<ShortText>& title) {
+  void AddRecord(PackedDateTime stamp, std::string_view title) {
     std::optional<WallClockTime> local = StampTime(stamp);
     if (!local) return;  // a damaged stamp tells no time
     int64_t utc = resolver_.ToUtc(*local, previous_utc_);
@@ -104,13 +105,13 @@ class PlayQueue {
       if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
       held_ = false;
     }
-    if (!title) return;
+    if (title.empty()) return;  // a record without a title is no play
     int64_t day = *local / kSecondsPerDay;
     if ((options_.from_day && day < *options_.from_day) ||
         (options_.to_day && day > *options_.to_day)) {
       return;
     }
-    held_title_ = *title;
+    held_title_ = ShortText(title);
     held_play_ = Play{*local, utc, -1, held_title_.view()};
     held_ = true;
   }
@@ -185,19 +186,13 @@ int Run::Export(const ExportOptions& options) {
   Progress progress(system_, log);
 
   format->Begin();
-  for (uint32_t records = 0; out.ok(); ++records) {
-    // Position before Size: the size is asked afresh, so that what the
-    // recorder appends meanwhile is read too.
-    int32_t position = reader.Position();
-    int32_t size = reader.Size();
-    if (position == size) break;
-    if (records % 4096 == 0) progress.Show(position, size);
-    PackedDateTime stamp = reader.ReadStamp();
-    std::optional<ShortText> title = reader.ReadTitle();
-    if (reader.status() != StreamStatus::Ok) break;  // a record cut short, or a refused read
-    queue.AddRecord(stamp, title);
+  RecordWalk walk(reader);
+  PlayRecord record;
+  for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
+    if (records % 4096 == 0) progress.Show(record.offset, reader.Size());
+    queue.AddRecord(record.stamp, record.title);
   }
-  if (reader.status() == StreamStatus::AccessFailed) {
+  if (walk.status() == StreamStatus::AccessFailed) {
     return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(reader.error_code()));
   }
   reader.Close();
