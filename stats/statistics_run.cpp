@@ -70,7 +70,7 @@ int StatisticsRun(const std::vector<std::string>& arguments, FileSystem& files, 
     }
   }
   console.WriteRaw("resorting...\r\n");
-  Resort(table);
+  Resort(table, topsize);
 
   // The report never takes the place of the log, by any of its names.
   FileFacts log;

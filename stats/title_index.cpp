@@ -1,47 +1,49 @@
 #include "stats/title_index.h"
 
-#include <cstdint>
-
-#include "stats/theme_table.h"
-
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
 
-uint64_t HashOf(std::string_view title) {
-  // FNV-1a, then a final mix so that the low bits pick the slot well.
-  uint64_t hash = 14695981039346656037ull;
-  for (char byte : title) {
-    hash ^= static_cast<uint8_t>(byte);
-    hash *= 1099511628211ull;
-  }
-  hash ^= hash >> 29;
-  hash *= 0xBF58476D1CE4E5B9ull;
-  return hash ^ (hash >> 32);
-}
-
 }  // namespace
 
-size_t TitleIndex::SlotOf(std::string_view title) const {
+TitleIndex::TitleIndex(const TitleHashKey &key) : key_(key) {}
+
+TitleIndex::Ref TitleIndex::Find(std::string_view title, Place *place) const {
+  place->hash = static_cast<uint32_t>(TitleHash(key_, title));
+  if (slots_.empty()) return kNoItem;
   size_t mask = slots_.size() - 1;
-  size_t slot = static_cast<size_t>(HashOf(title)) & mask;
-  while (slots_[slot] != nullptr && slots_[slot]->title() != title) slot = (slot + 1) & mask;
-  return slot;
+  for (size_t s = place->hash & mask;; s = (s + 1) & mask) {
+    const Slot &slot = slots_[s];
+    if (slot.ref == kNoItem) {
+      place->slot = s;
+      return kNoItem;
+    }
+    if (slot.hash == place->hash && items_[slot.ref].title() == title) return slot.ref;
+  }
 }
 
-ThemeItem* TitleIndex::Find(std::string_view title) const {
-  if (slots_.empty()) return nullptr;
-  return slots_[SlotOf(title)];
-}
-
-void TitleIndex::Add(ThemeItem* item) {
+TitleIndex::Ref TitleIndex::Add(std::string_view title, PackedDateTime time, const Place &place) {
+  Ref ref = items_.Add(title, time);
+  size_t slot = place.slot;
   if ((used_ + 1) * 2 > slots_.size()) {
-    std::vector<ThemeItem*> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, nullptr);
-    old.swap(slots_);
-    for (ThemeItem* held : old) {
-      if (held != nullptr) slots_[SlotOf(held->title())] = held;
+    Grow();
+    size_t mask = slots_.size() - 1;
+    for (slot = place.hash & mask; slots_[slot].ref != kNoItem; slot = (slot + 1) & mask) {
     }
   }
-  slots_[SlotOf(item->title())] = item;
+  slots_[slot] = Slot{place.hash, ref};
   ++used_;
+  return ref;
+}
+
+void TitleIndex::Grow() {
+  std::vector<Slot> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, Slot{0, kNoItem});
+  old.swap(slots_);
+  size_t mask = slots_.size() - 1;
+  for (const Slot &held : old) {
+    if (held.ref == kNoItem) continue;
+    size_t s = held.hash & mask;
+    while (slots_[s].ref != kNoItem) s = (s + 1) & mask;
+    slots_[s] = held;
+  }
 }

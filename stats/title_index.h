@@ -1,28 +1,61 @@
-// TitleIndex: finds the item that holds a title, by exact bytes (no folding of
-// case, blanks or code page). It only refers to items; their table owns them.
+// TitleIndex: the items of one tally by title, matched by exact bytes (no
+// folding of case, blanks or code page). It owns the items, which live in its
+// arena (stats/theme_item_arena.h).
+//
+// Flat open addressing with linear probing over at most half full slots. A
+// slot holds the item's reference and 32 bits of its title's hash, which
+// choose the slot when the index grows and skip the title comparison for
+// nearly every other title met on the way. The hash is keyed at random per
+// index (stats/title_hash.h), so no play log can make the probe runs long.
 #ifndef PLOG_STATS_TITLE_INDEX_H_
 #define PLOG_STATS_TITLE_INDEX_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
-class ThemeItem;
+#include "common/packed_date_time.h"
+#include "stats/theme_item.h"
+#include "stats/theme_item_arena.h"
+#include "stats/title_hash.h"
 
 class TitleIndex {
  public:
-  // The item whose title equals `title`, or none.
-  ThemeItem* Find(std::string_view title) const;
-  // `item`'s title must not be held yet; the item must outlive the index.
-  void Add(ThemeItem* item);
+  using Ref = ThemeItemArena::Ref;
+  static constexpr Ref kNoItem = ThemeItemArena::kNoItem;
+
+  // Where Find stopped: the hash of the title and, when it found none, the
+  // empty slot the title takes. Valid for Add until the index changes.
+  struct Place {
+    uint32_t hash = 0;
+    size_t slot = 0;
+  };
+
+  explicit TitleIndex(const TitleHashKey &key = TitleHashKey::Random());
+  TitleIndex(TitleIndex &&) = default;
+  TitleIndex &operator=(TitleIndex &&) = default;
+
+  // The item whose title equals `title`, or kNoItem.
+  Ref Find(std::string_view title, Place *place) const;
+  // A new item with one hit at `time` for `title`, which Find has just not
+  // found at `place`.
+  Ref Add(std::string_view title, PackedDateTime time, const Place &place);
+
+  ThemeItem &operator[](Ref ref) { return items_[ref]; }
+  const ThemeItem &operator[](Ref ref) const { return items_[ref]; }
 
  private:
-  size_t SlotOf(std::string_view title) const;
+  struct Slot {
+    uint32_t hash;
+    Ref ref;
+  };
+  void Grow();
 
-  // Open addressing with linear probing; empty slots are null. At most half
-  // the slots are used, so a probe run stays short.
-  std::vector<ThemeItem*> slots_;
+  TitleHashKey key_;
+  std::vector<Slot> slots_;
   size_t used_ = 0;
+  ThemeItemArena items_;
 };
 
 #endif  // PLOG_STATS_TITLE_INDEX_H_

@@ -1,0 +1,56 @@
+// ThemeItemArena: the items of one tally, each with its title's bytes right
+// after it, taken from the heap in chunks of 64 KiB and released in bulk with
+// the arena. An item is named by a 32-bit reference, so that the title index
+// and the table's positions hold 4 bytes per item; finding a title's counts
+// then touches one place in memory.
+//
+// The chunks come from operator new, so plogds' heap measure counts them while
+// they live (stats/heap_in_use.h).
+#ifndef PLOG_STATS_THEME_ITEM_ARENA_H_
+#define PLOG_STATS_THEME_ITEM_ARENA_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "common/packed_date_time.h"
+#include "stats/theme_item.h"
+
+class ThemeItemArena {
+ public:
+  using Ref = uint32_t;
+  static constexpr Ref kNoItem = 0xFFFFFFFF;
+
+  ThemeItemArena() = default;
+  ThemeItemArena(ThemeItemArena &&) = default;
+  ThemeItemArena &operator=(ThemeItemArena &&) = default;
+
+  // A new item with one hit at `time` and its own copy of `title` (1 to 255
+  // bytes).
+  Ref Add(std::string_view title, PackedDateTime time);
+
+  ThemeItem &operator[](Ref ref) {
+    return *reinterpret_cast<ThemeItem *>(chunks_[ref >> kUnitBits].get() +
+                                          (ref & kUnitMask) * kUnit);
+  }
+  const ThemeItem &operator[](Ref ref) const {
+    return *reinterpret_cast<const ThemeItem *>(chunks_[ref >> kUnitBits].get() +
+                                                (ref & kUnitMask) * kUnit);
+  }
+
+ private:
+  // Items start on multiples of 8 bytes; a reference is the chunk's number
+  // and the item's offset in units of 8.
+  static constexpr size_t kUnit = 8;
+  static constexpr int kUnitBits = 13;
+  static constexpr size_t kChunkBytes = kUnit << kUnitBits;
+  static constexpr Ref kUnitMask = (Ref{1} << kUnitBits) - 1;
+  static_assert(alignof(ThemeItem) <= kUnit);
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  size_t used_ = kChunkBytes;  // bytes taken in the last chunk
+};
+
+#endif  // PLOG_STATS_THEME_ITEM_ARENA_H_
