@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <string>
+
+#include "stats/theme_table.h"
 
 namespace {
 
@@ -35,6 +39,24 @@ TEST(HeapInUseTest, EveryFormOfNewAndDeleteBalances) {
   ::operator delete[](plain, 13);
   ::operator delete(nothrow, std::nothrow);
   ::operator delete (aligned, 30, std::align_val_t{64});
+  EXPECT_EQ(HeapInUse(), before);
+}
+
+// The leak line of plogds stays true: the tally's items, titles and
+// positions, taken in bulk, count while the table lives and are all given
+// back with it.
+TEST(HeapInUseTest, TheTallyCountsWhileItLivesAndGivesEverythingBack) {
+  int32_t before = HeapInUse();
+  {
+    auto table = std::make_unique<ThemeTable>();
+    for (int i = 0; i < 20000; ++i) {
+      std::string title = "Artist - Title " + std::to_string(i % 7000);
+      table->AddTheme(title, 0x28810000 + static_cast<PackedDateTime>(i));
+    }
+    EXPECT_GT(HeapInUse() - before, 7000 * 20) << "items and titles are counted";
+    Resort(table, 10);
+    EXPECT_EQ(table->count(), 10);
+  }
   EXPECT_EQ(HeapInUse(), before);
 }
 

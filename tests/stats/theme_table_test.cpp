@@ -220,4 +220,34 @@ TEST(ThemeTableTest, AgreesWithThePlainArrayOnRandomPlays) {
   }
 }
 
+// Resort keeping only the first rows gives exactly the first rows of the
+// whole order, also where a new title's time is the one a probe key cannot
+// tell from several hits (0xFFFFFFFF).
+TEST(ThemeTableTest, ResortToTheFirstRowsKeepsTheirOrder) {
+  const int32_t kRows[] = {0, 1, 2, 17, 256, 999, ThemeTable::kAllRows};
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<std::pair<std::string, PackedDateTime>> plays;
+    for (int play = 0; play < 3000; ++play) {
+      int title_number = static_cast<int>(random() % 1000);
+      if (random() % 4 == 0) title_number %= 10;
+      PackedDateTime time = random() % 3 == 0 ? 0xFFFFFFFFu - random() % 2 : kT1 + random() % 3;
+      plays.emplace_back("t" + std::to_string(title_number), time);
+    }
+    PlainArrayModel model;
+    for (const auto& [title, time] : plays) model.AddTheme(title, time);
+    model.Resort();
+    std::vector<Row> order = model.rows();
+    for (int32_t rows : kRows) {
+      SCOPED_TRACE("rows " + std::to_string(rows));
+      auto table = std::make_unique<ThemeTable>(7);
+      for (const auto& [title, time] : plays) table->AddTheme(title, time);
+      Resort(table, rows);
+      size_t kept = std::min(order.size(), static_cast<size_t>(rows));
+      EXPECT_EQ(Rows(*table), std::vector<Row>(order.begin(), order.begin() + kept));
+    }
+  }
+}
+
 }  // namespace
