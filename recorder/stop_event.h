@@ -6,14 +6,17 @@
 // (OpenEventA, CreateEventA, SetEvent, WaitForSingleObject, CloseHandle), the
 // console control handler (SetConsoleCtrlHandler) and Sleep.
 //
-// Linux: an abstract-namespace UNIX datagram socket named after the event, a
-// full stop and the user's numeric id, so that every user has a recorder of
-// their own. Opening connects to it (refused while no recorder holds it),
-// signalling sends one datagram, creating binds the name, waiting polls. Only
-// a datagram from a sender of the recorder's own user id counts as a signal;
-// any other is read and ignored, since an abstract name has no permissions.
-// The name is gone when the socket closes, also when the process is killed.
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT stand in for the control events.
+// Linux: a UNIX datagram socket file, "plogd.sock" in the folder of
+// recorder/stop_event_folder_posix.h, private to the user, so that every
+// user has a recorder of their own and nobody else can take the name.
+// Opening connects to it (refused while no recorder holds it, also when a
+// killed recorder left the file behind), signalling sends the one signal
+// byte, creating binds the name (replacing a file that nobody holds) and
+// closing the bound socket removes the file. Only the signal byte from a
+// sender of the recorder's own user id counts as a signal; any other datagram
+// is read and ignored, and none of them holds a wait past its time-out.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT stand in for the control events; they
+// set a flag that the wait looks at, so no full queue can lose them.
 #ifndef PLOG_RECORDER_STOP_EVENT_H_
 #define PLOG_RECORDER_STOP_EVENT_H_
 
@@ -57,10 +60,12 @@ class StopEvent {
   virtual void Sleep(int milliseconds) = 0;
 };
 
-// The recorders' event "hnkvoir_ulf_uqhu_qa_tvbzusgpl".
+// The recorders' event: "hnkvoir_ulf_uqhu_qa_tvbzusgpl" on Windows,
+// "plogd.sock" on Linux.
 StopEvent& PlatformStopEvent();
-// The same kind of event under another name, so that tests of the platform
-// event never meet a running recorder.
+// The same kind of event under another name (on Linux the socket file
+// `name`.sock), so that tests of the platform event never meet a running
+// recorder.
 std::unique_ptr<StopEvent> PlatformStopEventNamed(const char* name);
 
 #endif  // PLOG_RECORDER_STOP_EVENT_H_

@@ -1,31 +1,49 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "recorder/stop_event.h"
+#include "recorder/stop_event_folder_posix.h"
 
 namespace {
 
-constexpr char kEventName[] = "hnkvoir_ulf_uqhu_qa_tvbzusgpl";
+constexpr char kEventName[] = "plogd";
 constexpr int kControlSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The one datagram that counts as a signal.
+constexpr char kSignalByte = 1;
+// How long a signal may wait for room in a recorder's queue that others fill.
+constexpr int kSignalSendSeconds = 5;
+// Signals that came before a wait are used up with it, but no more than this
+// many datagrams are read for that, so that a flood cannot hold the wait.
+constexpr int kMostUsedUp = 1024;
 
 int ToFd(EventHandle event) { return static_cast<int>(event.value); }
 
-// The connected socket through which the signal handler signals the event;
-// set before the handlers are installed and closed only after they are gone.
-volatile sig_atomic_t control_sender = -1;
+// The control handler's side: a flag that no full queue can lose, and a pipe
+// whose byte ends the wait's poll. Set before the handlers are installed and
+// closed only after they are gone.
+std::atomic<int> control_signalled{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+int control_wake[2] = {-1, -1};
+int control_event = -1;
 
 void SignalOnControl(int) {
   int saved = errno;
-  char signal_byte = 1;
-  send(control_sender, &signal_byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+  control_signalled.store(1);
+  char wake = 1;
+  [[maybe_unused]] ssize_t ignored = write(control_wake[1], &wake, 1);
   errno = saved;
 }
 
@@ -35,33 +53,66 @@ int64_t MonotonicMilliseconds() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// Holds an exclusive lock on a file next to the socket for the life of the
+// object, so that replacing a socket left by a crashed recorder, binding a
+// new one and removing one at the end never interleave between processes.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path)
+      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (fd_ < 0) return;
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 class PosixStopEvent : public StopEvent {
  public:
-  explicit PosixStopEvent(const std::string& name) {
-    // The abstract namespace: a zero byte first, and no zero byte at the end.
-    std::string path = std::string(1, '\0') + name + "." + std::to_string(getuid());
-    address_.sun_family = AF_UNIX;
-    std::memcpy(address_.sun_path, path.data(), path.size());
-    address_size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
-  }
+  // `temp_root`: where the fallback folder goes when XDG_RUNTIME_DIR is unset.
+  PosixStopEvent(std::string name, std::string temp_root)
+      : name_(std::move(name)), temp_root_(std::move(temp_root)) {}
 
   bool Open(EventHandle* event) override {
+    sockaddr_un address;
+    if (!Address(FolderUse::Find, &address)) return false;
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    if (connect(fd, Address(), address_size_) != 0) {
+    // Refused: a socket file that nobody holds any more.
+    if (connect(fd, AsSockaddr(&address), sizeof(address)) != 0) {
       close(fd);
       return false;
     }
+    timeval send_limit = {kSignalSendSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof(send_limit));
     event->value = fd;
     return true;
   }
 
+  // Waits (up to its limit) for room rather than drop the signal when the
+  // recorder's queue is full.
   void Signal(EventHandle event) override {
-    char signal_byte = 1;
-    send(ToFd(event), &signal_byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    while (send(ToFd(event), &kSignalByte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    }
   }
 
   CreateOutcome Create(EventHandle* event) override {
+    sockaddr_un address;
+    if (!Address(FolderUse::Create, &address)) return CreateOutcome::Failed;
+    FolderLock lock(LockPath(address));
+    if (!lock.Held()) return CreateOutcome::Failed;
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return CreateOutcome::Failed;
     // Set before the name is bound, so that no datagram comes without its
@@ -71,52 +122,85 @@ class PosixStopEvent : public StopEvent {
       close(fd);
       return CreateOutcome::Failed;
     }
-    if (bind(fd, Address(), address_size_) != 0) {
-      if (errno != EADDRINUSE) {
-        close(fd);
-        return CreateOutcome::Failed;
-      }
+    if (bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
       event->value = fd;
-      return CreateOutcome::AlreadyExists;
+      return CreateOutcome::Created;
     }
-    event->value = fd;
-    return CreateOutcome::Created;
+    if (errno == EADDRINUSE) {
+      EventHandle running;
+      if (Open(&running)) {
+        close(fd);
+        *event = running;
+        return CreateOutcome::AlreadyExists;
+      }
+      // Left by a recorder that ended without removing it (killed, or the
+      // machine stopped): nobody receives on it, so it is replaced.
+      struct stat status;
+      if (lstat(address.sun_path, &status) == 0 && S_ISSOCK(status.st_mode) &&
+          unlink(address.sun_path) == 0 && bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
+        event->value = fd;
+        return CreateOutcome::Created;
+      }
+    }
+    close(fd);
+    return CreateOutcome::Failed;
   }
 
   WaitOutcome Wait(EventHandle event, int timeout_ms) override {
-    int64_t deadline = MonotonicMilliseconds() + timeout_ms;
+    // One deadline for the whole wait: whatever arrives, it ends by then.
+    const int64_t deadline = MonotonicMilliseconds() + timeout_ms;
+    const bool watch_control = ToFd(event) == control_event;
     for (;;) {
+      if (watch_control && control_signalled.exchange(0) != 0) return UsedUp(event);
       int64_t left = deadline - MonotonicMilliseconds();
-      pollfd waiting = {ToFd(event), POLLIN, 0};
-      int ready = poll(&waiting, 1, left > 0 ? static_cast<int>(left) : 0);
-      // A control signal interrupts the poll and leaves its datagram behind.
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready < 0) return WaitOutcome::Failed;
+      pollfd waiting[2] = {{ToFd(event), POLLIN, 0}, {control_wake[0], POLLIN, 0}};
+      int ready = poll(waiting, watch_control ? 2 : 1, left > 0 ? static_cast<int>(left) : 0);
+      if (ready < 0 && errno != EINTR) return WaitOutcome::Failed;
       if (ready == 0) return WaitOutcome::TimedOut;
-      switch (ReceiveOne(ToFd(event))) {
-        case Received::OwnSignal:
-          // The event is set or not, as a Windows event is: signals that came
-          // meanwhile are used up with this one.
-          for (Received more = Received::OwnSignal;
-               more == Received::OwnSignal || more == Received::Foreign;) {
-            more = ReceiveOne(ToFd(event));
-          }
-          return WaitOutcome::Signalled;
-        case Received::Foreign:
-        case Received::None:
-          break;
-        case Received::Failed:
-          return WaitOutcome::Failed;
+      if (ready > 0 && watch_control && (waiting[1].revents & POLLIN) != 0) {
+        char wake[64];
+        while (read(control_wake[0], wake, sizeof(wake)) > 0) {
+        }
+      }
+      if (ready > 0 && (waiting[0].revents & POLLIN) != 0) {
+        switch (ReceiveOne(ToFd(event))) {
+          case Received::Signal:
+            return UsedUp(event);
+          case Received::Ignored:
+          case Received::None:
+            break;
+          case Received::Failed:
+            return WaitOutcome::Failed;
+        }
+      }
+      if (MonotonicMilliseconds() >= deadline) {
+        if (watch_control && control_signalled.exchange(0) != 0) return UsedUp(event);
+        return WaitOutcome::TimedOut;
       }
     }
   }
 
-  void Close(EventHandle event) override { close(ToFd(event)); }
+  void Close(EventHandle event) override {
+    int fd = ToFd(event);
+    sockaddr_un bound;
+    socklen_t size = sizeof(bound);
+    // The recorder's own socket: its file goes with it, under the lock, so
+    // that it never removes a later recorder's socket of the same name.
+    if (getsockname(fd, AsSockaddr(&bound), &size) == 0 &&
+        size > offsetof(sockaddr_un, sun_path) + 1 && bound.sun_path[0] != 0) {
+      bound.sun_path[sizeof(bound.sun_path) - 1] = 0;
+      FolderLock lock(LockPath(bound));
+      unlink(bound.sun_path);
+      close(fd);
+      return;
+    }
+    close(fd);
+  }
 
-  void InstallControlHandler(EventHandle) override {
-    EventHandle sender;
-    if (!Open(&sender)) return;
-    control_sender = ToFd(sender);
+  void InstallControlHandler(EventHandle event) override {
+    if (pipe2(control_wake, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    control_signalled.store(0);
+    control_event = ToFd(event);
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
     action.sa_handler = SignalOnControl;
@@ -126,14 +210,16 @@ class PosixStopEvent : public StopEvent {
   }
 
   void RemoveControlHandler() override {
-    if (control_sender < 0) return;
+    if (control_event < 0) return;
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int number : kControlSignals) sigaction(number, &action, nullptr);
-    close(control_sender);
-    control_sender = -1;
+    close(control_wake[0]);
+    close(control_wake[1]);
+    control_wake[0] = control_wake[1] = -1;
+    control_event = -1;
   }
 
   void Sleep(int milliseconds) override {
@@ -143,15 +229,45 @@ class PosixStopEvent : public StopEvent {
   }
 
  private:
-  enum class Received { OwnSignal, Foreign, None, Failed };
+  enum class Received { Signal, Ignored, None, Failed };
 
-  const sockaddr* Address() const { return reinterpret_cast<const sockaddr*>(&address_); }
+  static sockaddr* AsSockaddr(sockaddr_un* address) { return reinterpret_cast<sockaddr*>(address); }
 
-  // Reads one datagram, if one is there; it counts only when its sender has
-  // this user's id.
+  // The socket file's address; false when its folder is not there or not
+  // safe, or the path does not fit.
+  bool Address(FolderUse use, sockaddr_un* address) const {
+    std::string folder = StopEventFolder(std::getenv("XDG_RUNTIME_DIR"), temp_root_, use);
+    if (folder.empty()) return false;
+    std::string path = folder + "/" + name_ + ".sock";
+    std::memset(address, 0, sizeof(*address));
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address->sun_path)) return false;
+    std::memcpy(address->sun_path, path.data(), path.size());
+    return true;
+  }
+
+  // "plogd.sock" locks "plogd.lock" next to it.
+  static std::string LockPath(const sockaddr_un& socket_address) {
+    std::string path = socket_address.sun_path;
+    return path.substr(0, path.size() - 5) + ".lock";
+  }
+
+  // A wait released by a signal uses up those that came with it, as a set
+  // event is reset by the wait it releases.
+  static WaitOutcome UsedUp(EventHandle event) {
+    for (int i = 0; i < kMostUsedUp && ReceiveOne(ToFd(event)) != Received::None; ++i) {
+    }
+    if (ToFd(event) == control_event) control_signalled.store(0);
+    return WaitOutcome::Signalled;
+  }
+
+  // Reads one datagram, if one is there. It is a signal only when it is the
+  // one signal byte and its sender has this user's id.
   static Received ReceiveOne(int fd) {
-    char byte;
-    iovec data = {&byte, 1};
+    char bytes[2];
+    iovec data = {bytes, sizeof(bytes)};
+    // Room for the credentials alone: descriptors that a sender passes along
+    // are then dropped by the system, not given to the recorder.
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     msghdr message;
     std::memset(&message, 0, sizeof(message));
@@ -161,27 +277,30 @@ class PosixStopEvent : public StopEvent {
     message.msg_controllen = sizeof(control);
     ssize_t got = recvmsg(fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
     if (got < 0) return errno == EAGAIN || errno == EINTR ? Received::None : Received::Failed;
+    if (got != 1 || bytes[0] != kSignalByte || (message.msg_flags & MSG_TRUNC) != 0) {
+      return Received::Ignored;
+    }
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
          header = CMSG_NXTHDR(&message, header)) {
       if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_CREDENTIALS) continue;
       ucred sender;
       std::memcpy(&sender, CMSG_DATA(header), sizeof(sender));
-      return sender.uid == getuid() ? Received::OwnSignal : Received::Foreign;
+      return sender.uid == getuid() ? Received::Signal : Received::Ignored;
     }
-    return Received::Foreign;
+    return Received::Ignored;
   }
 
-  sockaddr_un address_ = {};
-  socklen_t address_size_ = 0;
+  std::string name_;
+  std::string temp_root_;
 };
 
 }  // namespace
 
 StopEvent& PlatformStopEvent() {
-  static PosixStopEvent events(kEventName);
+  static PosixStopEvent events(kEventName, "/tmp");
   return events;
 }
 
 std::unique_ptr<StopEvent> PlatformStopEventNamed(const char* name) {
-  return std::make_unique<PosixStopEvent>(name);
+  return std::make_unique<PosixStopEvent>(name, "/tmp");
 }

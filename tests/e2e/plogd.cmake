@@ -2,13 +2,15 @@
 # X display, also under Wine; scripts/test gives them one.
 add_library(plogd_e2e_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/plogd_test_platform_${PLOG_PLATFORM}.cpp)
+target_link_libraries(plogd_e2e_support PUBLIC plog_test_support)
 
 plog_add_test(plogd_e2e_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_test.cpp
   LIBS plogd_e2e_support plog_recorder)
 add_dependencies(plogd_e2e_tests plogd stand_in_player)
-# Recorders of one build must not meet: where the tests cannot be given a
-# namespace of their own, a recorder of one would take over from another's.
+# Each test program has a stop event of its own on Linux, but all share the X
+# display, where a recorder of one would read another's player window; under
+# Wine they share one prefix and so one event name too.
 set_tests_properties(plogd_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
 
 if(NOT WIN32)

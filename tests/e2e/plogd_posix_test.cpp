@@ -1,6 +1,8 @@
-// What only the Linux recorder does: the control signals, the user check of
-// the stop datagram, the X11 window below a window manager's frames with the
-// window text of older clients, and silence when the X server refuses it.
+// What only the Linux recorder does: the control signals, the stop socket in a
+// private runtime folder with the user check of each datagram, sampling held
+// through a flood of datagrams, the X11 window below a window manager's frames
+// with the window text of older clients, and silence when the X server
+// refuses it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,12 +15,63 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/plogd_test_support.h"
 
 namespace {
+
+// The recorders' socket in this test program's runtime folder.
+std::string StopSocket() { return JoinPath(std::getenv("XDG_RUNTIME_DIR"), "plogd.sock"); }
+
+// Keeps sending datagrams that are no stop signal to the recorder's socket,
+// from this user, as fast as the recorder's queue takes them, until destroyed.
+class MalformedFlood {
+ public:
+  explicit MalformedFlood(int senders) {
+    for (int i = 0; i < senders; ++i) senders_.emplace_back([this, i] { Send(i); });
+  }
+  ~MalformedFlood() {
+    stop_ = true;
+    for (std::thread& sender : senders_) sender.join();
+  }
+  long Sent() const { return sent_; }
+
+ private:
+  void Send(int which) {
+    // Empty, too long, and one byte that is not the signal byte.
+    static const std::string kDatagrams[] = {"", std::string(2, '\x01'), std::string(1, '\0'),
+                                             std::string(1, '\x02'), std::string(300, '\x01')};
+    const std::string& datagram = kDatagrams[which % std::size(kDatagrams)];
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, StopSocket().c_str(), sizeof(address.sun_path) - 1);
+    // A short limit on each send, so that the flood ends when asked.
+    timeval limit = {0, 50000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    // In batches, so that the queue fills faster than the recorder reads it.
+    iovec data = {const_cast<char*>(datagram.data()), datagram.size()};
+    mmsghdr batch[64] = {};
+    for (mmsghdr& message : batch) {
+      message.msg_hdr.msg_iov = &data;
+      message.msg_hdr.msg_iovlen = 1;
+    }
+    while (connected && !stop_) {
+      int sent = sendmmsg(fd, batch, 64, MSG_NOSIGNAL);
+      if (sent > 0) sent_ += sent;
+    }
+    close(fd);
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<long> sent_{0};
+  std::vector<std::thread> senders_;
+};
 
 // An X server that refuses every client with a reason, which the X libraries
 // print on standard error unless kept from it.
@@ -49,7 +102,8 @@ class RefusingXServer {
 
  private:
   void Serve() {
-    // Failed, the reason's length, protocol 11.0, then the reason in 4-byte units.
+    // Failed, the reason's length, protocol 11.0, then the reason in 4-byte
+    // units.
     static const char kReason[] = "refused by the test";
     static_assert(sizeof(kReason) == 20);
     char reply[8 + 20] = {0, static_cast<char>(sizeof(kReason) - 1), 11, 0, 0, 0, 5, 0};
@@ -72,17 +126,28 @@ class RefusingXServer {
   std::thread server_;
 };
 
-TEST(PlogdPosixTest, RefusingXServerLeavesTheRecorderSilent) {
-  IsolateStopEvents();
-  std::string folder = MakeTempFolder();
-  const std::string np = JoinPath(folder, "np.txt");
+class PlogdPosixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string not_isolated = IsolateStopEvents();
+    if (!not_isolated.empty()) GTEST_SKIP() << "no stop socket of the tests' own: " << not_isolated;
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+    np_ = JoinPath(folder_, "np.txt");
+    log_ = JoinPath(folder_, "play.log");
+  }
+
+  std::string folder_, np_, log_;
+};
+
+TEST_F(PlogdPosixTest, RefusingXServerLeavesTheRecorderSilent) {
   RefusingXServer server;
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   setenv("DISPLAY", server.Display().c_str(), 1);
   ProgramResult result;
-  std::thread recorder([&] { result = RunProgram("plogd", {np, "<", ">", "none"}); });
+  std::thread recorder([&] { result = RunProgram("plogd", {np_, "<", ">", "none"}); });
   // No window: argument 4's line; then one more attempt to reach the server.
-  EXPECT_SHOWN(np, "none\r\n");
+  EXPECT_SHOWN(np_, "none\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
   recorder.join();
@@ -92,41 +157,93 @@ TEST(PlogdPosixTest, RefusingXServerLeavesTheRecorderSilent) {
   EXPECT_EQ(result.err, "");
 }
 
-TEST(PlogdPosixTest, StopDatagramFromAnotherUserIsIgnoredAndSigtermStops) {
+TEST_F(PlogdPosixTest, OldClientsWindowInFramesAndSigtermStops) {
   ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-  IsolateStopEvents();
-  std::string folder = MakeTempFolder();
-  const std::string np = JoinPath(folder, "np.txt"), log = JoinPath(folder, "play.log");
   // WM_NAME alone, in ISO 8859-1, as an older client sets it; inside the
   // frames of a reparenting window manager.
   StandInPlayer player({"--wm-name-only", "--framed"});
   player.Show("1. Fran\xE7oise - Winamp");
-  auto recorder = StartProgram("plogd", {np, "'", "'", "quiet", log});
+  auto recorder = StartProgram("plogd", {np_, "'", "'", "quiet", log_});
   ASSERT_NE(recorder, nullptr);
-  EXPECT_SHOWN(np, "'Fran\x87oise'\r\n");
-
-  if (geteuid() == 0) {
-    // Another user sends the stop datagram to this user's recorder; the
-    // sender must be readable by that user.
-    chmod(folder.c_str(), 0755);
-    std::string sender = JoinPath(folder, "send_stop_datagram");
-    std::string copy = "cp '" + ProgramPath("send_stop_datagram") + "' '" + sender + "'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
-    std::string send = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + sender + "' " +
-                       std::to_string(getuid());
-    EXPECT_EQ(std::system(send.c_str()), 0) << send;
-    // Two steps' time: the recorder must still be running.
-    EXPECT_EQ(recorder->Wait(2500), std::nullopt);
-  } else {
-    std::cout << "not root: the stop datagram from another user is not tried\n";
-  }
-
+  EXPECT_SHOWN(np_, "'Fran\x87oise'\r\n");
   player.Show("2. Next - Winamp");
-  EXPECT_SHOWN(np, "'Next'\r\n");
+  EXPECT_SHOWN(np_, "'Next'\r\n");
   ASSERT_EQ(kill(static_cast<pid_t>(recorder->Id()), SIGTERM), 0);
   EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
-  EXPECT_EQ(Shown(np), "quiet\r\n");
-  EXPECT_EQ(Titles(ReadRecords(log)), (std::vector<std::string>{"Fran\x87oise", "Next"}));
+  EXPECT_EQ(Shown(np_), "quiet\r\n");
+  EXPECT_EQ(Titles(ReadRecords(log_)), (std::vector<std::string>{"Fran\x87oise", "Next"}));
+}
+
+TEST_F(PlogdPosixTest, StopFromAnotherUserIsIgnored) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: there is no other user to send from";
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle"});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np_, "idle\r\n");
+  // The sender must be readable by the other user.
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  std::string sender = JoinPath(folder_, "send_stop_datagram");
+  std::string copy = "cp '" + ProgramPath("send_stop_datagram") + "' '" + sender + "'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  // The user cannot reach the socket in the private folder at all...
+  std::string as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + sender + "' '" +
+                         StopSocket() + "' 2>/dev/null";
+  EXPECT_NE(std::system(as_other.c_str()), 0) << as_other;
+  // ...and a socket connected for them sends a datagram that does not count.
+  std::string handed = "'" + sender + "' '" + StopSocket() + "' 65534";
+  EXPECT_EQ(std::system(handed.c_str()), 0) << handed;
+  // Two steps' time: the recorder must still be running.
+  EXPECT_EQ(recorder->Wait(2500), std::nullopt);
+  std::string own = "'" + sender + "' '" + StopSocket() + "'";
+  EXPECT_EQ(std::system(own.c_str()), 0) << own;
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+}
+
+// Every play is recorded while datagrams that are no stop signal pour in, and
+// a SIGTERM in the middle of them still ends the recorder in order.
+TEST_F(PlogdPosixTest, FloodOfMalformedDatagramsNeitherHoldsSamplingNorLosesSigterm) {
+  ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
+  StandInPlayer player;
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle", log_});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np_, "idle\r\n");
+  const std::vector<std::string> kTitles = {"One", "Two", "Three", "Four", "Five"};
+  {
+    MalformedFlood flood(8);
+    for (size_t i = 0; i < kTitles.size(); ++i) {
+      player.Show(std::to_string(i + 1) + ". " + kTitles[i] + " - Winamp");
+      EXPECT_SHOWN(np_, "<" + kTitles[i] + ">\r\n");
+    }
+    ASSERT_EQ(kill(static_cast<pid_t>(recorder->Id()), SIGTERM), 0);
+    EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+    EXPECT_GT(flood.Sent(), 0) << "the flood never reached the recorder";
+  }
+  EXPECT_EQ(Shown(np_), "idle\r\n");
+  EXPECT_EQ(Titles(ReadRecords(log_)), kTitles);
+}
+
+// A runtime folder that is not the user's alone: the recorder creates no
+// stop socket there, runs no step and ends with 253.
+TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  std::string own_runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string linked = JoinPath(folder_, "link");
+  ASSERT_EQ(symlink(own_runtime.c_str(), linked.c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string runtime;
+  };
+  const Case kCases[] = {{"open to others", folder_}, {"a link to a private folder", linked}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    ProgramResult result = RunProgram("plogd", {np_, "<", ">", "idle"});
+    ProgramResult stop = RunProgram("plogd", {"/U"});
+    setenv("XDG_RUNTIME_DIR", own_runtime.c_str(), 1);
+    EXPECT_EQ(result.exit_code, 253);
+    EXPECT_EQ(stop.exit_code, 252);
+    EXPECT_FALSE(ReadWholeFile(np_).has_value());
+    EXPECT_NE(access(JoinPath(c.runtime, "plogd.sock").c_str(), F_OK), 0);
+  }
 }
 
 }  // namespace

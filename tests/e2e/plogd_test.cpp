@@ -13,9 +13,9 @@ namespace {
 
 class PlogdTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { IsolateStopEvents(); }
-
   void SetUp() override {
+    std::string not_isolated = IsolateStopEvents();
+    if (!not_isolated.empty()) GTEST_SKIP() << "no stop event of the tests' own: " << not_isolated;
     ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
     folder_ = MakeTempFolder();
     ASSERT_FALSE(folder_.empty());

@@ -4,12 +4,14 @@
 
 #include <string>
 
-// Gives this test process and the programs it starts a StopEvent namespace of
-// their own where the platform allows, so that a recorder of another test
-// executable, or the user's own, is never met. Linux: a network namespace
-// (abstract socket names live in it), when running as root. Windows: every
-// Wine prefix has its own wineserver already. False when not isolated.
-bool IsolateStopEvents();
+// Gives this test process and the programs it starts a StopEvent of their
+// own, so that a recorder of another test executable, or the user's own, is
+// never met, and checks that this worked. Linux: XDG_RUNTIME_DIR points at a
+// new private folder, where the stop socket is not yet. Windows: the tests
+// run under Wine, whose prefix has a wineserver of its own, and no recorder
+// holds the event there yet. Empty when isolated; otherwise why not, for the
+// tests to skip with. Isolates once per process; later calls give the same.
+std::string IsolateStopEvents();
 
 // The bytes for the stand-in player that show `latin1` as the window text:
 // UTF-8 on X11, the ANSI code page (1252, for this text the same bytes) on

@@ -1,17 +1,146 @@
-// What only the Linux stop event does: the control signals stand in for the
-// console control events.
+// What only the Linux stop event does: the socket file in the user's runtime
+// folder, which a killed recorder leaves behind, and the control signals that
+// stand in for the console control events. Every test program gets a runtime
+// folder of its own, so that no running recorder is ever met.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "recorder/stop_event.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
+class PrivateRuntimeFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string folder = MakeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", folder.c_str(), 1), 0);
+  }
+};
+const ::testing::Environment* const kRuntimeFolder =
+    ::testing::AddGlobalTestEnvironment(new PrivateRuntimeFolder);
+
+std::string NewName() { return "plog_stop_event_test_" + std::to_string(std::random_device()()); }
+
+std::string SocketPath(const std::string& name) {
+  return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name + ".sock";
+}
+
+sockaddr_un AddressOf(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  return address;
+}
+
+// The socket file that a killed recorder leaves: bound, then closed without
+// removing it.
+void LeaveStaleSocket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un address = AddressOf(path);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << path;
+  close(fd);
+}
+
+TEST(PosixStopEventTest, SocketFileIsTheRecordersAndGoesWithIt) {
+  std::string name = NewName();
+  std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
+  EventHandle own;
+  ASSERT_EQ(events->Create(&own), CreateOutcome::Created);
+  struct stat status;
+  ASSERT_EQ(lstat(SocketPath(name).c_str(), &status), 0);
+  EXPECT_TRUE(S_ISSOCK(status.st_mode));
+  events->Close(own);
+  EXPECT_NE(lstat(SocketPath(name).c_str(), &status), 0);
+}
+
+TEST(PosixStopEventTest, SocketLeftByAKilledRecorderIsReplaced) {
+  std::string name = NewName();
+  LeaveStaleSocket(SocketPath(name));
+  std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
+  EventHandle event;
+  EXPECT_FALSE(events->Open(&event)) << "nobody receives on a socket left behind";
+  EventHandle own;
+  ASSERT_EQ(events->Create(&own), CreateOutcome::Created);
+  ASSERT_TRUE(events->Open(&event));
+  events->Signal(event);
+  events->Close(event);
+  EXPECT_EQ(events->Wait(own, 1000), WaitOutcome::Signalled);
+  events->Close(own);
+}
+
+TEST(PosixStopEventTest, OtherFileOfTheNameIsLeftAlone) {
+  std::string name = NewName();
+  ASSERT_TRUE(WriteWholeFile(SocketPath(name), "mine"));
+  std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
+  EventHandle own;
+  EXPECT_EQ(events->Create(&own), CreateOutcome::Failed);
+  EXPECT_EQ(ReadWholeFile(SocketPath(name)), "mine");
+}
+
+// Recorders started at the same moment, a killed one's socket still there:
+// one creates the event, every other finds it, and a signal reaches the one.
+TEST(PosixStopEventTest, RacingCreatesLeaveOneEventThatASignalReaches) {
+  constexpr int kRounds = 20, kRecorders = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    std::string name = NewName();
+    LeaveStaleSocket(SocketPath(name));
+    std::vector<std::unique_ptr<StopEvent>> events;
+    for (int i = 0; i < kRecorders; ++i) events.push_back(PlatformStopEventNamed(name.c_str()));
+    std::vector<EventHandle> handles(kRecorders);
+    std::vector<CreateOutcome> outcomes(kRecorders);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRecorders; ++i) {
+      threads.emplace_back([&, i] {
+        ++ready;
+        while (ready < kRecorders) {
+        }
+        outcomes[i] = events[i]->Create(&handles[i]);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    int created = -1, found = 0;
+    for (int i = 0; i < kRecorders; ++i) {
+      if (outcomes[i] == CreateOutcome::Created) {
+        EXPECT_EQ(created, -1) << "two recorders created the event";
+        created = i;
+      } else {
+        EXPECT_EQ(outcomes[i], CreateOutcome::AlreadyExists);
+        ++found;
+      }
+    }
+    ASSERT_NE(created, -1);
+    EXPECT_EQ(found, kRecorders - 1);
+    for (int i = 0; i < kRecorders; ++i) {
+      if (i != created) events[i]->Close(handles[i]);
+    }
+    EventHandle other;
+    ASSERT_TRUE(events[0]->Open(&other));
+    events[0]->Signal(other);
+    events[0]->Close(other);
+    EXPECT_EQ(events[created]->Wait(handles[created], 1000), WaitOutcome::Signalled);
+    events[created]->Close(handles[created]);
+  }
+}
+
 TEST(PosixStopEventTest, EachControlSignalSignalsTheEvent) {
-  std::string name = "plog_stop_event_test_" + std::to_string(std::random_device()());
+  std::string name = NewName();
   std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
   EventHandle own;
   ASSERT_EQ(events->Create(&own), CreateOutcome::Created);
@@ -26,6 +155,44 @@ TEST(PosixStopEventTest, EachControlSignalSignalsTheEvent) {
   struct sigaction restored;
   sigaction(SIGTERM, nullptr, &restored);
   EXPECT_EQ(restored.sa_handler, SIG_DFL);
+  events->Close(own);
+}
+
+// A queue that others keep full of datagrams that are no signal: the control
+// signal still counts, and so does a real signal behind them.
+TEST(PosixStopEventTest, FullQueueLosesNoSignal) {
+  std::string name = NewName();
+  std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
+  EventHandle own;
+  ASSERT_EQ(events->Create(&own), CreateOutcome::Created);
+  events->InstallControlHandler(own);
+  int flood = socket(AF_UNIX, SOCK_DGRAM, 0);
+  sockaddr_un address = AddressOf(SocketPath(name));
+  ASSERT_EQ(connect(flood, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  auto fill = [&] {
+    int sent = 0;
+    while (send(flood, "\x02", 1, MSG_DONTWAIT) == 1) ++sent;
+    return sent;
+  };
+  ASSERT_GT(fill(), 0);
+  EXPECT_EQ(raise(SIGTERM), 0);
+  EXPECT_EQ(events->Wait(own, 1000), WaitOutcome::Signalled);
+
+  ASSERT_GT(fill(), 0);
+  // The signal waits for room, which the wait makes.
+  std::thread stopper([&] {
+    EventHandle other;
+    ASSERT_TRUE(events->Open(&other));
+    events->Signal(other);
+    events->Close(other);
+  });
+  WaitOutcome outcome = WaitOutcome::TimedOut;
+  for (int i = 0; i < 20 && outcome != WaitOutcome::Signalled; ++i)
+    outcome = events->Wait(own, 100);
+  stopper.join();
+  EXPECT_EQ(outcome, WaitOutcome::Signalled);
+  close(flood);
+  events->RemoveControlHandler();
   events->Close(own);
 }
 
