@@ -1,7 +1,7 @@
 // What only the Linux stop event does: the socket file in the user's runtime
 // folder, which a killed recorder leaves behind, and the control signals that
-// stand in for the console control events. Every test program gets a runtime
-// folder of its own, so that no running recorder is ever met.
+// stand in for the console control events. Every test of the program gets a
+// runtime folder of the program's own, so that no running recorder is met.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -22,17 +22,19 @@
 
 namespace {
 
-class PrivateRuntimeFolder : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string folder = MakeTempFolder();
-    ASSERT_FALSE(folder.empty());
-    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
-    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", folder.c_str(), 1), 0);
+// Set again before every test of the program, since other tests change it.
+class PrivateRuntimeFolder : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    static const std::string folder = [] {
+      std::string made = MakeTempFolder();
+      if (!made.empty()) chmod(made.c_str(), 0700);
+      return made;
+    }();
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
 };
-const ::testing::Environment* const kRuntimeFolder =
-    ::testing::AddGlobalTestEnvironment(new PrivateRuntimeFolder);
+const bool kRuntimeFolderSet =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new PrivateRuntimeFolder), true);
 
 std::string NewName() { return "plog_stop_event_test_" + std::to_string(std::random_device()()); }
 
