@@ -34,9 +34,11 @@ h2 { font-size: 1.2em; margin: 1.6em 0 0.5em; }
   margin: 0; }
 .figures div { background: var(--card); border-radius: 8px; padding: 10px 12px; }
 .figures dt { color: var(--muted); font-size: 0.85em; }
-.figures dd { margin: 0; font-size: 1.35em; font-weight: 600; overflow-wrap: anywhere; }
+.figures dd { margin: 0; font-size: 1.35em; font-weight: 600; }
+.figures dd span { white-space: nowrap; }
 svg { display: block; width: 100%; height: auto; }
-svg text { fill: var(--muted); font-size: 11px; font-family: inherit; }
+svg text { fill: var(--muted); font-size: 12px; font-family: inherit; }
+@media (max-width: 600px) { svg text { font-size: 19px; } }
 svg .axis { stroke: var(--muted); }
 svg .grid { stroke: var(--grid); }
 svg .bar { fill: var(--bar); }
@@ -79,9 +81,8 @@ std::string Grouped(int64_t value) {
 std::string ShownTime(WallClockTime time) {
   std::string text;
   AppendIsoTime(time, &text);
-  text[10] = ' ';
-  text.resize(16);  // to the minute
-  return text;
+  // Date and time each kept on one line.
+  return "<span>" + text.substr(0, 10) + "</span> <span>" + text.substr(11, 5) + "</span>";
 }
 
 // A round step for an axis from 0 to `top`, about five lines.
@@ -176,11 +177,11 @@ void HtmlReport::WriteMonthChart() {
   int64_t first = months_.begin()->first, last = months_.rbegin()->first;
   int64_t count = last - first + 1, top = 0;
   for (const auto& [month, plays] : months_) top = std::max(top, plays);
-  const int width = 720, height = 260, left = 52, right = 8, upper = 12, lower = 44;
+  const int width = 720, height = 290, left = 64, right = 8, upper = 12, lower = 64;
   const double plot_width = width - left - right, plot_height = height - upper - lower;
   int64_t step = AxisStep(top);
   int64_t axis_top = (top + step - 1) / step * step;
-  svg.append("<svg viewBox=\"0 0 720 260\" role=\"img\" aria-label=\"Plays per month\">\n");
+  svg.append("<svg viewBox=\"0 0 720 290\" role=\"img\" aria-label=\"Plays per month\">\n");
   char piece[256];
   for (int64_t value = 0; value <= axis_top; value += step) {
     double y = upper + plot_height - plot_height * static_cast<double>(value) / axis_top;
@@ -191,8 +192,10 @@ void HtmlReport::WriteMonthChart() {
     svg.append(piece);
   }
   double slot = plot_width / static_cast<double>(count);
-  // A label for each month while they fit, else for each January.
-  bool every_month = count <= 24;
+  // Month names while they fit a phone's width (each one, or each third),
+  // else the years alone.
+  int64_t label_step = count <= 12 ? 1 : count <= 24 ? 3 : 0;
+  bool every_month = label_step > 0;
   for (int64_t i = 0; i < count; ++i) {
     auto found = months_.find(first + i);
     int64_t plays = found == months_.end() ? 0 : found->second;
@@ -207,14 +210,14 @@ void HtmlReport::WriteMonthChart() {
                kMonths[month], year, Grouped(plays).c_str());
       svg.append(piece);
     }
-    if (every_month) {
+    if (every_month && month % label_step == 0) {
       snprintf(piece, sizeof(piece), "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%s</text>\n",
-               x + slot / 2, height - lower + 16, kMonths[month]);
+               x + slot / 2, height - lower + 20, kMonths[month]);
       svg.append(piece);
     }
     if ((month == 0 && (count <= 180 || year % 5 == 0)) || i == 0) {
       snprintf(piece, sizeof(piece), "<text x=\"%.1f\" y=\"%d\" text-anchor=\"%s\">%d</text>\n",
-               every_month ? x + slot / 2 : x, height - lower + (every_month ? 30 : 16),
+               every_month ? x + slot / 2 : x, height - lower + (every_month ? 40 : 20),
                every_month ? "middle" : "start", year);
       svg.append(piece);
     }
@@ -225,8 +228,8 @@ void HtmlReport::WriteMonthChart() {
            left, width - right, height - lower, height - lower, left, left, upper, height - lower);
   svg.append(piece);
   svg.append(
-      "<text x=\"12\" y=\"130\" text-anchor=\"middle\" transform=\"rotate(-90 12 130)\">"
-      "plays</text>\n<text x=\"386\" y=\"256\" text-anchor=\"middle\">month</text>\n</svg>\n");
+      "<text x=\"14\" y=\"120\" text-anchor=\"middle\" transform=\"rotate(-90 14 120)\">"
+      "plays</text>\n<text x=\"392\" y=\"284\" text-anchor=\"middle\">month</text>\n</svg>\n");
   out_.Written();
 }
 
@@ -278,9 +281,9 @@ void HtmlReport::WriteHeatMap() {
   for (const auto& day : heat_) {
     for (int64_t plays : day) most = std::max(most, plays);
   }
-  const int left = 36, upper = 8, cell = 28;
+  const int left = 48, upper = 8, cell = 27;
   svg.append(
-      "<svg class=\"heat\" viewBox=\"0 0 712 236\" role=\"img\" "
+      "<svg class=\"heat\" viewBox=\"0 0 712 252\" role=\"img\" "
       "aria-label=\"Plays by weekday and hour\">\n");
   char piece[256];
   for (int day = 0; day < 7; ++day) {
@@ -302,10 +305,10 @@ void HtmlReport::WriteHeatMap() {
   }
   for (int hour = 0; hour < 24; hour += 3) {
     snprintf(piece, sizeof(piece), "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">%02d</text>\n",
-             left + hour * cell + cell / 2, upper + 7 * cell + 16, hour);
+             left + hour * cell + cell / 2, upper + 7 * cell + 20, hour);
     svg.append(piece);
   }
-  svg.append("<text x=\"372\" y=\"232\" text-anchor=\"middle\">hour of the day</text>\n</svg>\n");
+  svg.append("<text x=\"372\" y=\"244\" text-anchor=\"middle\">hour of the day</text>\n</svg>\n");
 }
 
 void HtmlReport::End() {

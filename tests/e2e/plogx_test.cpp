@@ -379,8 +379,10 @@ TEST_F(PlogxTest, PageHoldsTheFiguresAndTopRows) {
   EXPECT_NE(page.find("<dt>Plays</dt><dd>7</dd>"), std::string::npos);
   EXPECT_NE(page.find("<dt>Distinct titles</dt><dd>7</dd>"), std::string::npos);
   EXPECT_NE(page.find("<dt>Distinct artists</dt><dd>5</dd>"), std::string::npos);
-  EXPECT_NE(page.find("<dt>First play</dt><dd>2026-12-22 03:09</dd>"), std::string::npos);
-  EXPECT_NE(page.find("<dt>Last play</dt><dd>2026-12-23 00:00</dd>"), std::string::npos);
+  EXPECT_NE(page.find("<dt>First play</dt><dd><span>2026-12-22</span> <span>03:09</span></dd>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<dt>Last play</dt><dd><span>2026-12-23</span> <span>00:00</span></dd>"),
+            std::string::npos);
   EXPECT_NE(page.find("<dt>Days with plays</dt><dd>2</dd>"), std::string::npos);
   EXPECT_NE(page.find("Caf\xC3\xA9 - \xC3\x9C"
                       "ber Alles"),

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Checks of plogx's output by tools of their own (tests/export/*.sh).
+
+  export_check.py make-log LOG EXPECTED     writes a play log and what its page must show
+  export_check.py check-page EXPECTED DOM PNG
+                                            checks the rendered DOM and the screenshot
+  export_check.py check-listens LOG LISTENS parses each line of the JSON Lines as JSON and
+                                            matches it with the log's plays (TZ=UTC)
+"""
+import datetime
+import html.parser
+import json
+import random
+import struct
+import sys
+import zlib
+
+# Stored titles are code page 437 bytes.
+TITLES = [b'Daft Punk - One More Time', b'Caf\x82 Tacuba - Eres', b'Miles Davis - So What',
+          b'Nina Simone - Feeling Good', b'No artist here', b'<b>Bold</b> & Co - Tag',
+          b'Back\\slash "quoted" - Tab\there\x01\x7f \xe4\xe8']
+
+
+def pack(t):
+    date = ((t.year - 1980) << 9) | (t.month << 5) | t.day
+    time = (t.hour << 11) | (t.minute << 5) | (t.second // 2)
+    return struct.pack('<I', (date << 16) | time)
+
+
+def make_log(log, expected):
+    rnd = random.Random(7)
+    t = datetime.datetime(2025, 11, 3, 8, 0, 0)
+    counts, days = {}, set()
+    with open(log, 'wb') as f:
+        for _ in range(3000):
+            t += datetime.timedelta(seconds=rnd.randint(120, 30000))
+            title = TITLES[min(int(rnd.expovariate(0.7)), len(TITLES) - 1)]
+            f.write(pack(t) + bytes([len(title)]) + title)
+            counts[title] = counts.get(title, 0) + 1
+            days.add(t.date())
+    top = sorted(counts.items(), key=lambda item: -item[1])
+    artists = {title.split(b' - ')[0] for title in counts if b' - ' in title}
+    json.dump({'figures': {'Plays': '{:,}'.format(3000),
+                           'Distinct titles': str(len(counts)),
+                           'Distinct artists': str(len(artists)),
+                           'Last play': t.strftime('%Y-%m-%d %H:%M'),
+                           'Days with plays': '{:,}'.format(len(days))},
+               'top': [[title.decode('cp437'), '{:,}'.format(n)] for title, n in top[:3]]},
+              open(expected, 'w'))
+
+
+class Page(html.parser.HTMLParser):
+    """The figures (dt -> dd text) and the rows of the first top list."""
+
+    def __init__(self):
+        super().__init__()
+        self.figures, self.rows, self.cell_class, self.key = {}, [], None, None
+        self.tables, self.scripts, self.svgs, self.text = 0, 0, 0, None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == 'script':
+            self.scripts += 1
+        if tag == 'svg':
+            self.svgs += 1
+        if tag == 'table':
+            self.tables += 1
+        if tag in ('dt', 'dd'):
+            self.text = ''
+        if tag == 'tr' and self.tables == 1:
+            self.rows.append([])
+        if tag == 'td' and self.tables == 1:
+            self.cell_class, self.text = attrs.get('class'), ''
+
+    def handle_endtag(self, tag):
+        if tag == 'dt':
+            self.key, self.text = self.text, None
+        elif tag == 'dd':
+            self.figures[self.key], self.text = self.text, None
+        elif tag == 'td' and self.tables == 1 and self.text is not None:
+            if self.cell_class in ('name', 'count'):
+                self.rows[-1].append(self.text)
+            self.text = None
+
+    def handle_data(self, data):
+        if self.text is not None:
+            self.text += data
+
+
+def png_pixels(path):
+    """(width, height, rows of RGB tuples) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, color = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and color in (2, 6), 'unexpected PNG kind'
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw, size = zlib.decompress(idat), 3 if color == 2 else 4
+    stride, previous, rows = width * size, bytearray(width * size), []
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - size] if i >= size else 0
+            up, corner = previous[i], previous[i - size] if i >= size else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * size:x * size + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def check_page(expected, dom, png):
+    want = json.load(open(expected))
+    page = Page()
+    page.feed(open(dom, encoding='utf-8').read())
+    failures = []
+    for name, value in want['figures'].items():
+        if page.figures.get(name) != value:
+            failures.append('figure %s: %r, not %r' % (name, page.figures.get(name), value))
+    for i, row in enumerate(want['top']):
+        if i >= len(page.rows) or page.rows[i] != row:
+            failures.append('top row %d: %r, not %r' % (i + 1, page.rows[i:i + 1], row))
+    if page.scripts or page.svgs < 2:
+        failures.append('%d scripts and %d charts' % (page.scripts, page.svgs))
+    width, height, rows = png_pixels(png)
+    background = rows[0][0]
+    drawn = sum(1 for row in rows for pixel in row if pixel != background)
+    # The bars and the heat map's cells are blue.
+    blue = sum(1 for row in rows for r, g, b in row if b > r + 60 and b > g + 30)
+    if drawn < width * height // 25 or blue < width * height // 100:
+        failures.append('screenshot: %d drawn and %d blue of %d pixels' % (drawn, blue, width * height))
+    for failure in failures:
+        print('page: ' + failure)
+    if not failures:
+        print('page: figures, top rows and charts shown (%d of %d pixels drawn, %d blue)'
+              % (drawn, width * height, blue))
+    return 1 if failures else 0
+
+
+def check_listens(log, listens):
+    data, pos, plays = open(log, 'rb').read(), 0, []
+    while pos + 5 <= len(data):
+        stamp, length = struct.unpack('<IB', data[pos:pos + 5])
+        if pos + 5 + length > len(data):
+            break
+        title = data[pos + 5:pos + 5 + length].decode('cp437')
+        date, time = stamp >> 16, stamp & 0xFFFF
+        moment = datetime.datetime(1980 + (date >> 9), (date >> 5) & 15, date & 31, time >> 11,
+                                   (time >> 5) & 63, (time & 31) * 2,
+                                   tzinfo=datetime.timezone.utc)
+        artist, dash, track = title.partition(' - ')
+        if not dash or not artist or not track:
+            artist, track = '[unknown]', title
+        plays.append((int(moment.timestamp()), artist, track))
+        pos += 5 + length
+    lines = open(listens, 'rb').read().split(b'\n')
+    failures = [] if lines[-1] == b'' else ['the last line has no line end']
+    parsed = []
+    for number, line in enumerate(lines[:-1], 1):
+        try:
+            listen = json.loads(line.decode('ascii'))
+            meta = listen['track_metadata']
+            parsed.append((listen['listened_at'], meta['artist_name'], meta['track_name']))
+            if meta['additional_info']['submission_client'] != 'plog':
+                failures.append('line %d: no submission client' % number)
+        except (ValueError, KeyError, TypeError) as error:
+            failures.append('line %d: %s' % (number, error))
+    if parsed != plays:
+        failures.append('%d listens parsed, %d plays; first differing: %r' % (
+            len(parsed), len(plays),
+            next(((a, b) for a, b in zip(parsed, plays) if a != b), None)))
+    for failure in failures:
+        print('listens: ' + failure)
+    if not failures:
+        print('listens: %d lines parsed as JSON, each the play of its record' % len(parsed))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    if sys.argv[1] == 'make-log':
+        make_log(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == 'check-listens':
+        sys.exit(check_listens(sys.argv[2], sys.argv[3]))
+    else:
+        sys.exit(check_page(*sys.argv[2:5]))
