@@ -1,5 +1,7 @@
 #include "recorder/recorder_run.h"
 
+#include "recorder/file_arguments_check.h"
+#include "recorder/line_form.h"
 #include "recorder/recorder_arguments.h"
 #include "recorder/sample_step.h"
 #include "recorder/title_capture.h"
@@ -48,6 +50,10 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   if (words.empty()) return kExitNoArguments;
 
   const RecorderArguments arguments = RecorderArgumentsFromWords(words);
+  // Before the hand-over: a refused command line leaves a running recorder be.
+  if (!FileArgumentsAreSafe(arguments, platform.files, LongestLine(LineForm::Oem))) {
+    return kExitUnsafeFiles;
+  }
   EventHandle own;
   if (!TakeOver(events, &own)) return kExitCannotCreate;
   events.InstallControlHandler(own);

@@ -20,6 +20,7 @@ constexpr int kExitNoRecorder = 252;    // stop command, but no recorder is runn
 constexpr int kExitCannotCreate = 253;  // the StopEvent cannot be created
 constexpr int kExitSignalled = 254;     // stop command, and the running recorder was signalled
 constexpr int kExitNoArguments = 255;
+constexpr int kExitUnsafeFiles = 255;  // argument 1 could cost the play log (file_arguments_check.h)
 
 // What the recorder needs from the operating system.
 struct RecorderPlatform {

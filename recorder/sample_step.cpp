@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "common/append_play_record.h"
+#include "recorder/line_form.h"
 
 namespace {
 
-// Three arguments of 255 bytes and the line end.
-constexpr size_t kLongestLine = 3 * ShortText::kMaxLength + 2;
+constexpr size_t kLongestLine = LongestLine(LineForm::Oem);
 
 // The now-playing line, built on the stack.
 class Line {

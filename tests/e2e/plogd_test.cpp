@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,35 @@ TEST_F(PlogdTest, ExitCodesWithoutARecorder) {
   EXPECT_EQ(RunPlogd({}), 255);
   EXPECT_EQ(RunPlogd({"/U"}), 252);
   EXPECT_EQ(RunPlogd({"/u", "np.txt"}), 252);
+}
+
+// The now-playing file is emptied at the first change of title: the play log
+// under argument 1, a folder or a file longer than any now-playing line end
+// the start with 255, and nothing is touched.
+TEST_F(PlogdTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
+  const std::string log = File("play.log"), link = File("link.log"), long_file = File("long.txt");
+  const std::string history = std::string("\xCA\x73\x8A\x28\x03") + "abc";
+  const std::string longer(3 * 255 + 3, 'x');
+  ASSERT_TRUE(WriteWholeFile(log, history));
+  ASSERT_TRUE(WriteWholeFile(long_file, longer));
+  std::error_code error;
+  std::filesystem::create_hard_link(log, link, error);
+  ASSERT_FALSE(error) << error.message();
+  const std::vector<std::vector<std::string>> kRefused = {
+      {log, "Now: ", " ", "Nothing", log},
+      {link, "Now: ", " ", "Nothing", log},
+      {folder_, "Now: ", " ", "Nothing", log},
+      {long_file},
+  };
+  RunOptions options;
+  options.timeout_ms = 5000;  // a recorder that started would run on
+  for (const auto& arguments : kRefused) {
+    SCOPED_TRACE(arguments[0]);
+    ProgramResult run = RunProgram("plogd", arguments, options);
+    EXPECT_EQ(run.exit_code, 255);
+    EXPECT_EQ(ReadWholeFile(log), history);
+    EXPECT_EQ(ReadWholeFile(long_file), longer);
+  }
 }
 
 TEST_F(PlogdTest, RecordsTitleChangesAndHandsOverToALaterRecorder) {

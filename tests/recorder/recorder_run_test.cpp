@@ -168,4 +168,48 @@ TEST_F(RecorderRunTest, TooLongWordsNameNoFileAndCutTexts) {
   EXPECT_EQ(files_.WriteSizes().front(), 255u + 1 + 2);
 }
 
+// The now-playing file is emptied at the first change of title: where that
+// could cost the play log, the recorder ends before the hand-over.
+TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
+  const std::string kLog = RecordBytes(0x288A73CA, "abc");
+  const std::string kLongestLine(3 * 255 + 2, 'x');
+  const std::vector<std::vector<std::string>> kRefused = {
+      {"play.log", "Now: ", "", "Nothing", "play.log"},  // the log by its own name
+      {"new.log", "", "", "", "new.log"},                // a log not made yet, twice
+      {"link.log", "", "", "", "play.log"},              // the log by a link
+      {"folder"},
+      {"long.txt"},  // longer than any now-playing line
+      {"long.txt", "", "", "", "play.log"},
+  };
+  for (const auto& words : kRefused) {
+    SCOPED_TRACE(words[0] + " " + words.back());
+    files_ = MemoryFileSystem();
+    files_.SetContents("play.log", kLog);
+    files_.AddLink("link.log", "play.log");
+    files_.AddFolder("folder");
+    files_.SetContents("long.txt", kLongestLine + "x");
+    events_ = FakeStopEvent();
+    EXPECT_EQ(Run(words), 255);
+    EXPECT_EQ(events_.calls, Calls{}) << "no hand-over";
+    EXPECT_EQ(files_.OpenCount(), 0);
+    EXPECT_EQ(files_.Contents("play.log"), kLog);
+    EXPECT_EQ(files_.Contents("long.txt"), kLongestLine + "x");
+    EXPECT_FALSE(files_.Exists("new.log"));
+  }
+}
+
+TEST_F(RecorderRunTest, ADeviceANewFileOrAnEarlierLineIsANowPlayingFile) {
+  const std::string kLongestLine(3 * 255 + 2, 'x');
+  for (const char* before : {"absent", "device", "longest line"}) {
+    SCOPED_TRACE(before);
+    files_ = MemoryFileSystem();
+    files_.SetContents("play.log", RecordBytes(0x288A73CA, "abc"));
+    if (std::string(before) == "device") files_.SetDeviceOrPipe("np.txt");
+    if (std::string(before) == "longest line") files_.SetContents("np.txt", kLongestLine);
+    events_ = FakeStopEvent();
+    EXPECT_EQ(Run({"np.txt", "", "", "stopped", "play.log"}), 0);
+    EXPECT_EQ(files_.Contents("np.txt"), "stopped\r\n");
+  }
+}
+
 }  // namespace

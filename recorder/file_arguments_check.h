@@ -1,0 +1,23 @@
+// The recorder's look at its two files before it starts: a mistaken command
+// line must not cost the play history. The now-playing file is emptied at the
+// first change of title, so it must not be the play log, a folder or a file
+// longer than any now-playing line, which no earlier run can have left there.
+// A character device (/dev/null, NUL) stays allowed, for a user who wants only
+// the play log; so does a name that designates nothing yet.
+#ifndef PLOG_RECORDER_FILE_ARGUMENTS_CHECK_H_
+#define PLOG_RECORDER_FILE_ARGUMENTS_CHECK_H_
+
+#include <cstddef>
+
+#include "common/file_system.h"
+#include "recorder/recorder_arguments.h"
+
+// False when argument 1 names the same file as argument 5 (the same name, or
+// the same file by another name or link), a folder, or an existing ordinary
+// file longer than `longest_line` bytes. Only looks: creates and changes
+// nothing. A name that cannot be looked at is allowed, as the recorder's own
+// opens of it then fail too.
+bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files,
+                          size_t longest_line);
+
+#endif  // PLOG_RECORDER_FILE_ARGUMENTS_CHECK_H_
