@@ -3,12 +3,16 @@
 void CsvFormat::Begin() { out_.Append("local_time,utc_time,artist,title,stored_title\r\n"); }
 
 void CsvFormat::AppendField(std::string_view stored, std::string* out) {
-  field_.clear();
-  text_.AppendUtf8(stored, &field_);
-  if (field_.find_first_of(",\"\r\n") == std::string::npos) {
-    out->append(field_);
-    return;
+  size_t start = out->size();
+  text_.AppendUtf8(stored, out);
+  bool plain = true;
+  for (size_t i = start; i < out->size() && plain; ++i) {
+    char c = (*out)[i];
+    plain = c != ',' && c != '"' && c != '\r' && c != '\n';
   }
+  if (plain) return;
+  field_.assign(*out, start, std::string::npos);
+  out->resize(start);
   out->push_back('"');
   for (char c : field_) {
     if (c == '"') out->push_back('"');

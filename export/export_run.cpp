@@ -32,8 +32,11 @@ class ReplacingFileSink : public OutputSink {
     if (open_) system_.Discard(file_, temporary_);
   }
 
-  IoResult Create() {
-    IoResult created = system_.CreateBeside(name_, &temporary_, &file_);
+  // A device or pipe is written straight: a rename would put a plain file in
+  // its place.
+  IoResult Create(bool device) {
+    IoResult created = device ? system_.OpenDevice(name_, &file_)
+                              : system_.CreateBeside(name_, &temporary_, &file_);
     open_ = created.ok;
     return created;
   }
@@ -112,7 +115,7 @@ class PlayQueue {
       return;
     }
     held_title_ = ShortText(title);
-    held_play_ = Play{*local, utc, -1, held_title_.view()};
+    held_play_ = Play{stamp, *local, utc, -1, held_title_.view()};
     held_ = true;
   }
 
@@ -169,13 +172,23 @@ int Run::Export(const ExportOptions& options) {
 
   const bool to_file = !options.output.empty();
   const std::string shown_output = to_file ? options.output : "standard output";
-  if (to_file ? system_.IsSameFile(log, options.output) : system_.StandardOutputIsSameFile(log)) {
+  if (to_file && options.output.size() > ShortText::kMaxLength) {
+    return Fail(kExitOutput,
+                "cannot write " + shown_output + ": the name is longer than 255 bytes");
+  }
+  // The export never goes into the log, by whatever name or link.
+  FileFacts log_facts, out_facts;
+  IoResult looked = files_.Inspect(ShortText(log), &log_facts);
+  IoResult out_looked = to_file ? files_.Inspect(ShortText(options.output), &out_facts)
+                                : files_.InspectOpen(system_.StandardOutput(), &out_facts);
+  if (looked.ok && out_looked.ok && log_facts.kind == FileKind::Regular &&
+      out_facts.kind == FileKind::Regular && log_facts.identity == out_facts.identity) {
     return Fail(kExitOutput, "will not write " + shown_output + ": it is the play log " + log);
   }
   StandardOutputSink standard_output(system_);
   ReplacingFileSink file(system_, options.output);
   if (to_file) {
-    IoResult created = file.Create();
+    IoResult created = file.Create(out_looked.ok && out_facts.kind == FileKind::DeviceOrPipe);
     if (!created.ok) {
       return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
     }

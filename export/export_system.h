@@ -1,7 +1,6 @@
 // What plogx needs from the system besides reading the play log: standard
 // output and standard error, the output file written beside its name and put
-// in its place at the end, the test that a name is the play log itself, and a
-// clock for the progress line.
+// in its place at the end, and a clock for the progress line.
 #ifndef PLOG_EXPORT_EXPORT_SYSTEM_H_
 #define PLOG_EXPORT_EXPORT_SYSTEM_H_
 
@@ -23,19 +22,16 @@ class ExportSystem {
   // Milliseconds of a clock that never goes back.
   virtual int64_t Milliseconds() = 0;
 
-  // True when `name` is the same file as the play log `log` (the same device
-  // and inode; the same volume and file index), also through a link. False
-  // when `name` names no file yet.
-  virtual bool IsSameFile(const std::string& log, const std::string& name) = 0;
-  // True when standard output is the play log `log`.
-  virtual bool StandardOutputIsSameFile(const std::string& log) = 0;
+  // Standard output as an open file, to be looked at (FileSystem::InspectOpen).
+  virtual FileHandle StandardOutput() = 0;
 
   // Creates a new, empty file in the folder of `name`, under a name of its
-  // own, given in `*temporary`. Where `name` is a character device or a pipe
-  // (/dev/null, NUL), that is opened instead and `*temporary` is empty: such
-  // a name is written straight, never replaced.
+  // own, given in `*temporary`.
   virtual IoResult CreateBeside(const std::string& name, std::string* temporary,
                                 FileHandle* file) = 0;
+  // Opens the existing character device or pipe `name` (/dev/null, NUL) for
+  // writing: such a name is written straight, never replaced.
+  virtual IoResult OpenDevice(const std::string& name, FileHandle* file) = 0;
   // Writes all of `bytes` to `file`.
   virtual IoResult WriteAll(FileHandle file, std::string_view bytes) = 0;
   // Makes the written file lasting and closes it.

@@ -33,10 +33,6 @@ IoResult WriteAllTo(int fd, std::string_view bytes) {
   return IoResult{};
 }
 
-bool SameIdentity(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 class PosixExportSystem : public ExportSystem {
  public:
   PosixExportSystem() {
@@ -56,29 +52,10 @@ class PosixExportSystem : public ExportSystem {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
   }
 
-  bool IsSameFile(const std::string& log, const std::string& name) override {
-    struct stat log_info, name_info;
-    return stat(log.c_str(), &log_info) == 0 && stat(name.c_str(), &name_info) == 0 &&
-           SameIdentity(log_info, name_info);
-  }
-
-  bool StandardOutputIsSameFile(const std::string& log) override {
-    struct stat log_info, out_info;
-    return stat(log.c_str(), &log_info) == 0 && fstat(STDOUT_FILENO, &out_info) == 0 &&
-           SameIdentity(log_info, out_info);
-  }
+  FileHandle StandardOutput() override { return FileHandle{STDOUT_FILENO}; }
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
-    struct stat info;
-    if (stat(name.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
-      // A rename would put a plain file in the place of the device.
-      int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) return PosixError();
-      temporary->clear();
-      file->value = fd;
-      return IoResult{};
-    }
     std::string pattern = name + ".plogx-XXXXXX";
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return PosixError();
@@ -87,6 +64,13 @@ class PosixExportSystem : public ExportSystem {
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     *temporary = pattern;
+    file->value = fd;
+    return IoResult{};
+  }
+
+  IoResult OpenDevice(const std::string& name, FileHandle* file) override {
+    int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return PosixError();
     file->value = fd;
     return IoResult{};
   }

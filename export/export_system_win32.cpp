@@ -25,34 +25,6 @@ IoResult WriteAllTo(HANDLE handle, std::string_view bytes) {
   return IoResult{};
 }
 
-struct Identity {
-  DWORD volume = 0;
-  DWORD index_high = 0;
-  DWORD index_low = 0;
-};
-
-bool IdentityOf(HANDLE handle, Identity* identity) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return false;
-  *identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-  return true;
-}
-
-// The identity of the file `name` names; a link leads to its target.
-bool IdentityOf(const std::string& name, Identity* identity) {
-  HANDLE handle =
-      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  bool known = IdentityOf(handle, identity);
-  CloseHandle(handle);
-  return known;
-}
-
-bool SameIdentity(const Identity& a, const Identity& b) {
-  return a.volume == b.volume && a.index_high == b.index_high && a.index_low == b.index_low;
-}
-
 HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
 
 // The folder part of `name`, with its separator; empty for a bare name.
@@ -75,31 +47,12 @@ class Win32ExportSystem : public ExportSystem {
   }
   int64_t Milliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
-  bool IsSameFile(const std::string& log, const std::string& name) override {
-    Identity a, b;
-    return IdentityOf(log, &a) && IdentityOf(name, &b) && SameIdentity(a, b);
-  }
-
-  bool StandardOutputIsSameFile(const std::string& log) override {
-    Identity a, b;
-    return IdentityOf(log, &a) && IdentityOf(GetStdHandle(STD_OUTPUT_HANDLE), &b) &&
-           SameIdentity(a, b);
+  FileHandle StandardOutput() override {
+    return FileHandle{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
   }
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
-    HANDLE existing = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (existing != INVALID_HANDLE_VALUE) {
-      DWORD type = GetFileType(existing);
-      if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
-        // A device such as NUL is written straight; it cannot be replaced.
-        temporary->clear();
-        file->value = reinterpret_cast<intptr_t>(existing);
-        return IoResult{};
-      }
-      CloseHandle(existing);
-    }
     std::string folder = FolderOf(name);
     char path[MAX_PATH];
     // GetTempFileNameA creates the file, so that no other run takes its name.
@@ -114,6 +67,14 @@ class Win32ExportSystem : public ExportSystem {
       return failure;
     }
     *temporary = path;
+    file->value = reinterpret_cast<intptr_t>(handle);
+    return IoResult{};
+  }
+
+  IoResult OpenDevice(const std::string& name, FileHandle* file) override {
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return WindowsError();
     file->value = reinterpret_cast<intptr_t>(handle);
     return IoResult{};
   }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr size_t kBlockSize = 1 << 20;
-
 constexpr char kHead[] = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -113,32 +111,14 @@ void AppendEscaped(std::string_view utf8, std::string* out) {
 
 }  // namespace
 
-std::string_view HtmlReport::Keep(std::string_view bytes) {
-  if (bytes.size() > block_left_) {
-    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
-    block_left_ = kBlockSize;
-  }
-  char* place = blocks_.back().get() + (kBlockSize - block_left_);
-  std::memcpy(place, bytes.data(), bytes.size());
-  block_left_ -= bytes.size();
-  return std::string_view(place, bytes.size());
-}
-
-void HtmlReport::CountIn(CountMap* counts, std::string_view key, WallClockTime time) {
-  auto found = counts->find(key);
-  if (found == counts->end()) found = counts->emplace(Keep(key), Count()).first;
-  found->second.plays += 1;
-  if (time >= found->second.last_play) found->second.last_play = time;
-}
-
 void HtmlReport::Add(const Play& play) {
   WallClockTime time = play.local_time;
   if (plays_ == 0 || time < first_) first_ = time;
   if (plays_ == 0 || time > last_) last_ = time;
   ++plays_;
-  CountIn(&titles_, play.stored_title, time);
+  titles_.Count(play.stored_title, play.stamp);
   TitleParts parts = SplitTitle(play.stored_title);
-  if (!parts.artist.empty()) CountIn(&artists_, parts.artist, time);
+  if (!parts.artist.empty()) artists_.Count(parts.artist, play.stamp);
   DateTimeParts civil = CivilFromTime(time);
   ++months_[int64_t{civil.year} * 12 + civil.month - 1];
   int64_t day = time / kSecondsPerDay;  // stamps begin in 1980, so never negative
@@ -233,22 +213,9 @@ void HtmlReport::WriteMonthChart() {
   out_.Written();
 }
 
-void HtmlReport::WriteTopList(const char* heading, const char* unit, const CountMap& counts) {
-  std::vector<const CountMap::value_type*> rows;
-  rows.reserve(counts.size());
-  for (const auto& entry : counts) rows.push_back(&entry);
-  size_t shown = std::min(kTopRows, rows.size());
-  // Most plays first; among equals the one played last, then by bytes, so
-  // that a page never depends on the order of the counters.
-  std::partial_sort(rows.begin(), rows.begin() + static_cast<ptrdiff_t>(shown), rows.end(),
-                    [](const auto* a, const auto* b) {
-                      if (a->second.plays != b->second.plays)
-                        return a->second.plays > b->second.plays;
-                      if (a->second.last_play != b->second.last_play) {
-                        return a->second.last_play > b->second.last_play;
-                      }
-                      return a->first < b->first;
-                    });
+void HtmlReport::WriteTopList(const char* heading, const PlayCounts& counts) {
+  std::vector<const ThemeItem*> rows = counts.Top(kTopRows);
+  size_t shown = rows.size();
   std::string& page = out_.text();
   page.append("<section>\n<h2>").append(heading).append("</h2>\n");
   if (shown == 0) {
@@ -256,18 +223,18 @@ void HtmlReport::WriteTopList(const char* heading, const char* unit, const Count
     return;
   }
   page.append("<table class=\"top\">\n");
-  int64_t most = rows[0]->second.plays;
+  int64_t most = rows[0]->hits();
   char piece[128];
   for (size_t i = 0; i < shown; ++i) {
     snprintf(piece, sizeof(piece), "<tr><td class=\"rank\">%zu</td><td class=\"name\">", i + 1);
     page.append(piece);
-    AppendText(rows[i]->first);
-    int64_t plays = rows[i]->second.plays;
+    AppendText(rows[i]->title());
+    int64_t plays = rows[i]->hits();
     snprintf(piece, sizeof(piece),
              "</td><td class=\"count\">%s</td><td class=\"bar\"><span style=\"width:%.1f%%\" "
              "title=\"%s %s\"></span></td></tr>\n",
              Grouped(plays).c_str(), 100.0 * static_cast<double>(plays) / static_cast<double>(most),
-             Grouped(plays).c_str(), unit);
+             Grouped(plays).c_str(), "plays");
     page.append(piece);
     out_.Written();
   }
@@ -319,8 +286,8 @@ void HtmlReport::End() {
   } else {
     WriteMonthChart();
     out_.Append("<div class=\"columns\">\n");
-    WriteTopList("Top 25 titles", "plays", titles_);
-    WriteTopList("Top 25 artists", "plays", artists_);
+    WriteTopList("Top 25 titles", titles_);
+    WriteTopList("Top 25 artists", artists_);
     out_.Append("</div>\n");
     WriteHeatMap();
   }

@@ -7,19 +7,18 @@
 // first and last play, days with plays), plays per month as a bar chart, the
 // top 25 titles and the top 25 artists with their counts as bars, and plays by
 // weekday and hour as a heat map. Memory: one counter per distinct title and
-// per distinct artist (their bytes kept once), whatever the log's length.
+// per distinct artist, whatever the log's length.
 #ifndef PLOG_EXPORT_HTML_REPORT_H_
 #define PLOG_EXPORT_HTML_REPORT_H_
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "export/export_format.h"
+#include "export/play_counts.h"
 
 class HtmlReport : public ExportFormat {
  public:
@@ -30,19 +29,10 @@ class HtmlReport : public ExportFormat {
   void Add(const Play& play) override;
   void End() override;
 
-  struct Count {
-    int64_t plays = 0;
-    WallClockTime last_play = 0;
-  };
-
  private:
-  using CountMap = std::unordered_map<std::string_view, Count>;
-
-  void CountIn(CountMap* counts, std::string_view key, WallClockTime time);
-  std::string_view Keep(std::string_view bytes);
   void WriteFigures();
   void WriteMonthChart();
-  void WriteTopList(const char* heading, const char* unit, const CountMap& counts);
+  void WriteTopList(const char* heading, const PlayCounts& counts);
   void WriteHeatMap();
   void AppendText(std::string_view stored);
 
@@ -51,14 +41,12 @@ class HtmlReport : public ExportFormat {
   int64_t plays_ = 0;
   WallClockTime first_ = 0;
   WallClockTime last_ = 0;
-  CountMap titles_;
-  CountMap artists_;
+  PlayCounts titles_;
+  PlayCounts artists_;
   std::map<int64_t, int64_t> months_;  // year * 12 + month - 1 -> plays
   std::vector<bool> days_;             // local days since 1970 with a play
   int64_t day_count_ = 0;
-  int64_t heat_[7][24] = {};                     // Monday first, hour of the local time
-  std::vector<std::unique_ptr<char[]>> blocks_;  // the bytes of every key
-  size_t block_left_ = 0;
+  int64_t heat_[7][24] = {};  // Monday first, hour of the local time
   std::string utf8_;
 };
 

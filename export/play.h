@@ -8,7 +8,8 @@
 #include "export/wall_clock_time.h"
 
 struct Play {
-  WallClockTime local_time = 0;  // the stamp as stored
+  PackedDateTime stamp = 0;      // as stored
+  WallClockTime local_time = 0;  // the stamp's local wall-clock time
   int64_t utc_time = 0;          // its Unix time
   // Seconds from this play's stamp to the next record's; -1 for the last
   // record of the log. May be negative when the clock was set back.

@@ -66,10 +66,17 @@ bool TitleText::Load(int code_page) {
 
 void TitleText::AppendUtf8(std::string_view stored, std::string* out) const {
   if (utf8_) return AppendFromUtf8(stored, out);
+  size_t at = out->size();
+  out->resize(at + stored.size() * 3);  // no byte takes more
+  char* to = out->data() + at;
   for (char byte : stored) {
     const char* sequence = sequences_[static_cast<uint8_t>(byte)];
-    out->append(sequence + 1, static_cast<size_t>(sequence[0]));
+    to[0] = sequence[1];
+    to[1] = sequence[2];
+    to[2] = sequence[3];
+    to += sequence[0];
   }
+  out->resize(static_cast<size_t>(to - out->data()));
 }
 
 void TitleText::AppendFromUtf8(std::string_view stored, std::string* out) const {

@@ -26,7 +26,7 @@ class HtmlReportTest : public ::testing::Test {
     report.Begin();
     WallClockTime time = 1797847200;
     for (const std::string& title : titles) {
-      report.Add(Play{time, time, 60, title});
+      report.Add(Play{static_cast<PackedDateTime>(time), time, time, 60, title});
       time += 60;
     }
     report.End();
