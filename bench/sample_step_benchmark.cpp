@@ -58,9 +58,10 @@ class CountingFileSystem : public FileSystem {
 class BenchmarkTitles : public TitleSource {
  public:
   explicit BenchmarkTitles(bool changing) : changing_(changing) {}
-  ShortText CurrentTitle() override {
+  PlayerState Read(PlayerTitle* title) override {
     flip_ = changing_ && !flip_;
-    return flip_ ? ShortText("Artist - Another Title") : ShortText("Artist - Title");
+    title->stored = flip_ ? ShortText("Artist - Another Title") : ShortText("Artist - Title");
+    return PlayerState::Found;
   }
 
  private:

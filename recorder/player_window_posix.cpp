@@ -48,19 +48,43 @@ std::string_view UpToZero(const unsigned char* data, unsigned long size) {
   return std::string_view(text, strnlen(text, size));
 }
 
+void SetText(std::string_view utf8, ShortText* ansi, ShownText* shown) {
+  *ansi = LocaleCodePageTables().Utf8ToAnsi(utf8);
+  shown->Assign(utf8);
+}
+
+void Latin1ToUtf8(std::string_view latin1, ShownText* shown) {
+  char utf8[ShownText::kMaxLength];
+  size_t size = 0;
+  for (size_t i = 0; i < latin1.size() && size + 2 <= sizeof(utf8); ++i) {
+    unsigned char byte = static_cast<unsigned char>(latin1[i]);
+    if (byte < 0x80) {
+      utf8[size++] = static_cast<char>(byte);
+    } else {
+      utf8[size++] = static_cast<char>(0xC0 | (byte >> 6));
+      utf8[size++] = static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  shown->Assign(std::string_view(utf8, size));
+}
+
 class PosixPlayerWindow : public PlayerWindow {
  public:
-  bool ReadText(ShortText* text) override {
-    *text = ShortText();
-    if (!Connect()) return false;
+  PlayerState ReadText(ShortText* ansi, ShownText* shown) override {
+    *ansi = ShortText();
+    *shown = ShownText();
+    if (!Connect()) return PlayerState::Unreachable;
     Window player;
-    bool found = Find(DefaultRootWindow(display_), kSearchDepth, &player) && ReadName(player, text);
+    bool found = Find(DefaultRootWindow(display_), kSearchDepth, &player);
+    if (found) ReadName(player, ansi, shown);
     if (connection_lost) {
       // Closing a broken connection would meet the error again.
       display_ = nullptr;
-      return false;
+      *ansi = ShortText();
+      *shown = ShownText();
+      return PlayerState::Unreachable;
     }
-    return found;
+    return found ? PlayerState::Found : PlayerState::NotFound;
   }
 
  private:
@@ -108,11 +132,12 @@ class PosixPlayerWindow : public PlayerWindow {
   }
 
   // _NET_WM_NAME, else WM_NAME; false when the window has neither.
-  bool ReadName(Window window, ShortText* text) {
-    return ReadProperty(window, net_wm_name_, text) || ReadProperty(window, XA_WM_NAME, text);
+  bool ReadName(Window window, ShortText* ansi, ShownText* shown) {
+    return ReadProperty(window, net_wm_name_, ansi, shown) ||
+           ReadProperty(window, XA_WM_NAME, ansi, shown);
   }
 
-  bool ReadProperty(Window window, Atom property, ShortText* text) {
+  bool ReadProperty(Window window, Atom property, ShortText* ansi, ShownText* shown) {
     Atom type = None;
     int format = 0;
     unsigned long size = 0, left = 0;
@@ -123,23 +148,26 @@ class PosixPlayerWindow : public PlayerWindow {
     }
     bool read = data != nullptr && format == 8;
     if (read && type == utf8_string_) {
-      *text = LocaleCodePageTables().Utf8ToAnsi(UpToZero(data, size));
+      SetText(UpToZero(data, size), ansi, shown);
     } else if (read && type == XA_STRING) {
-      *text = LocaleCodePageTables().Latin1ToAnsi(UpToZero(data, size));
+      std::string_view latin1 = UpToZero(data, size);
+      *ansi = LocaleCodePageTables().Latin1ToAnsi(latin1);
+      Latin1ToUtf8(latin1, shown);
     } else if (read) {
-      read = ReadEncoded(type, data, size, text);
+      read = ReadEncoded(type, data, size, ansi, shown);
     }
     if (data != nullptr) XFree(data);
     return read;
   }
 
   // Any other encoding, such as COMPOUND_TEXT, through Xlib's own conversion.
-  bool ReadEncoded(Atom type, unsigned char* data, unsigned long size, ShortText* text) {
+  bool ReadEncoded(Atom type, unsigned char* data, unsigned long size, ShortText* ansi,
+                   ShownText* shown) {
     XTextProperty property = {data, type, 8, size};
     char** list = nullptr;
     int count = 0;
     if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) < Success) return false;
-    if (count > 0) *text = LocaleCodePageTables().Utf8ToAnsi(list[0]);
+    if (count > 0) SetText(list[0], ansi, shown);
     XFreeStringList(list);
     return count > 0;
   }
@@ -149,9 +177,23 @@ class PosixPlayerWindow : public PlayerWindow {
   Atom utf8_string_ = None;
 };
 
+class PosixNoWindow : public PlayerWindow {
+ public:
+  PlayerState ReadText(ShortText* ansi, ShownText* shown) override {
+    *ansi = ShortText();
+    *shown = ShownText();
+    return PlayerState::NotFound;
+  }
+};
+
 }  // namespace
 
 PlayerWindow& PlatformPlayerWindow() {
   static PosixPlayerWindow window;
+  return window;
+}
+
+PlayerWindow& PlatformWinePlayerWindow() {
+  static PosixNoWindow window;
   return window;
 }

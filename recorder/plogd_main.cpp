@@ -1,15 +1,37 @@
 // plogd, the recorder. On Windows a GUI-subsystem program that creates no
 // window; on both platforms it writes nothing to any console.
+#include <cstdlib>
+#include <string_view>
+
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/process_arguments.h"
 #include "recorder/code_page.h"
+#include "recorder/combined_title_source.h"
+#include "recorder/mpris_title_source.h"
 #include "recorder/player_window.h"
 #include "recorder/recorder_run.h"
 #include "recorder/stop_event.h"
+#include "recorder/title_capture.h"
+
+namespace {
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  RecorderPlatform platform{PlatformStopEvent(), PlatformPlayerWindow(), PlatformCodePage(),
-                            PlatformFileSystem(), PlatformClock()};
+  CodePage& code_page = PlatformCodePage();
+  TitleCapture window(PlatformPlayerWindow(), code_page);
+  TitleCapture wine(PlatformWinePlayerWindow(), code_page);
+  SourceChoice choice;
+  ParseSourceChoice(Environment("PLOGD_SOURCE"), &choice);
+  CombinedTitleSource titles(
+      choice, {&window, &wine, PlatformMprisTitleSource(code_page, Environment("PLOGD_PLAYER"))});
+
+  RecorderPlatform platform{PlatformStopEvent(), titles, PlatformFileSystem(), PlatformClock()};
   return RunRecorder(ProcessArguments(argc, argv), platform);
 }

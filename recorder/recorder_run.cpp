@@ -4,7 +4,6 @@
 #include "recorder/line_form.h"
 #include "recorder/recorder_arguments.h"
 #include "recorder/sample_step.h"
-#include "recorder/title_capture.h"
 
 namespace {
 
@@ -58,13 +57,11 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   if (!TakeOver(events, &own)) return kExitCannotCreate;
   events.InstallControlHandler(own);
 
-  bool stop_flag = false;
-  TitleCapture capture(platform.window, platform.code_page, stop_flag);
-  SampleStep step(arguments, capture, platform.files, platform.clock);
+  SampleStep step(arguments, platform.titles, platform.files, platform.clock);
   // A failed wait samples like a time-out; only a signal ends the loop.
   while (events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) step.Run();
-  stop_flag = true;
-  step.Run();
+  // StopFlag: the final step gives the empty title.
+  step.RunFinal();
 
   events.RemoveControlHandler();
   events.Close(own);

@@ -10,9 +10,8 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
-#include "recorder/code_page.h"
-#include "recorder/player_window.h"
 #include "recorder/stop_event.h"
+#include "recorder/title_source.h"
 
 // The exit codes.
 constexpr int kExitStopped = 0;         // stopped through the StopEvent after the final step
@@ -25,8 +24,7 @@ constexpr int kExitUnsafeFiles = 255;  // argument 1 could cost the play log (fi
 // What the recorder needs from the operating system.
 struct RecorderPlatform {
   StopEvent& stop_event;
-  PlayerWindow& window;
-  CodePage& code_page;
+  TitleSource& titles;  // asked once a step, never in the final step
   FileSystem& files;
   Clock& clock;
 };

@@ -31,9 +31,16 @@ class Line {
 }  // namespace
 
 void SampleStep::Run() {
-  ShortText title = titles_.CurrentTitle();
-  if (title == last_title_) return;
-  last_title_ = title;
+  PlayerTitle title;
+  titles_.Read(&title);
+  Take(title);
+}
+
+void SampleStep::RunFinal() { Take(PlayerTitle()); }
+
+void SampleStep::Take(const PlayerTitle& title) {
+  if (title.stored == last_title_) return;
+  last_title_ = title.stored;
 
   WriteNowPlaying();
 

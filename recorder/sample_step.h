@@ -1,5 +1,5 @@
 // SampleStep: the recorder's unit of work, run once a second and once more as
-// the final step.
+// the final step, which sees the empty title without asking the source.
 //
 // It compares the current title with LastTitle ("<plog>" at start, so that the
 // first step counts as a change). An unchanged title touches no file and
@@ -28,10 +28,13 @@ class SampleStep {
       : arguments_(arguments), titles_(titles), files_(files), clock_(clock) {}
 
   void Run();
+  // The final step, once StopFlag is set.
+  void RunFinal();
 
   const ShortText& last_title() const { return last_title_; }
 
  private:
+  void Take(const PlayerTitle& title);
   void WriteNowPlaying();
 
   const RecorderArguments& arguments_;

@@ -57,3 +57,39 @@ TEST(NormaliseTitleTest, KeepsEveryByteValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NormaliseTitleTest, ShownTextIsReducedByCharacters) {
+  struct Case {
+    const char* name;
+    const char* shown;
+    const char* title;
+  };
+  const Case kCases[] = {
+      {"accented", "12. Caf\xC3\xA9 - Winamp", "Caf\xC3\xA9"},
+      {"Cyrillic",
+       "1. \xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE - "
+       "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF"
+       "\xD0\xB0 - Winamp",
+       "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE - "
+       "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0"},
+      {"no blank after the full stop", "7.\xE6\x97\xA5\xE6\x9C\xAC - Winamp", "\xE6\x9C\xAC"},
+      {"nine characters left",
+       "1. \xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5"
+       "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5",
+       ""},
+      {"eight characters left",
+       "1. \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"player name", "Winamp 5.9", ""},
+      {"paused", "1. Caf\xC3\xA9 - Winamp [Paused]", ""},
+      {"no full stop", "Caf\xC3\xA9", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NormaliseShownTitle(ShownText(c.shown)).view(), c.title);
+  }
+}
+
+}  // namespace

@@ -14,25 +14,32 @@
 #include "recorder/player_window.h"
 #include "recorder/title_source.h"
 
-// Each read gives the next window text of the script; none stands for no
-// window. Reads past the script's end fail the test.
+// Each read gives the next window text of the script, in the ANSI code page
+// and, where given, as shown; none stands for no window. Reads past the
+// script's end fail the test.
 class ScriptedWindow : public PlayerWindow {
  public:
-  explicit ScriptedWindow(std::vector<std::optional<std::string>> texts) : texts_(texts) {}
-  bool ReadText(ShortText* text) override {
-    *text = ShortText();
+  explicit ScriptedWindow(std::vector<std::optional<std::string>> texts,
+                          std::vector<std::string> shown = {})
+      : texts_(texts), shown_(shown) {}
+  PlayerState ReadText(ShortText* ansi, ShownText* shown) override {
+    *ansi = ShortText();
+    *shown = ShownText();
     if (reads_ >= texts_.size()) {
       ADD_FAILURE() << "window read beyond the script";
-      return false;
+      return PlayerState::NotFound;
     }
+    if (reads_ < shown_.size()) shown->Assign(shown_[reads_]);
     const std::optional<std::string>& next = texts_[reads_++];
-    if (next) text->Assign(*next);
-    return next.has_value();
+    if (!next) return PlayerState::NotFound;
+    ansi->Assign(*next);
+    return PlayerState::Found;
   }
   size_t reads() const { return reads_; }
 
  private:
   std::vector<std::optional<std::string>> texts_;
+  std::vector<std::string> shown_;
   size_t reads_ = 0;
 };
 
@@ -55,20 +62,27 @@ class MappedCodePage : public CodePage {
   int calls_ = 0;
 };
 
-// Each call gives the next title of the script.
+// Each call gives the next title of the script, stored and, where given,
+// shown.
 class ScriptedTitles : public TitleSource {
  public:
-  explicit ScriptedTitles(std::vector<std::string> titles) : titles_(titles) {}
-  ShortText CurrentTitle() override {
+  explicit ScriptedTitles(std::vector<std::string> titles, std::vector<std::string> shown = {})
+      : titles_(titles), shown_(shown) {}
+  PlayerState Read(PlayerTitle* title) override {
+    *title = PlayerTitle();
     if (next_ >= titles_.size()) {
       ADD_FAILURE() << "title asked beyond the script";
-      return ShortText();
+      return PlayerState::NotFound;
     }
-    return ShortText(titles_[next_++]);
+    if (next_ < shown_.size()) title->shown.Assign(shown_[next_]);
+    title->stored = ShortText(titles_[next_++]);
+    return PlayerState::Found;
   }
+  size_t reads() const { return next_; }
 
  private:
   std::vector<std::string> titles_;
+  std::vector<std::string> shown_;
   size_t next_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recorder/title_capture.h"
 #include "tests/recorder/recorder_fakes.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_file_system.h"
@@ -69,7 +70,8 @@ class RecorderRunTest : public ::testing::Test {
   RecorderRunTest() : clock_({2000, 4, 10, 14, 30, 20}) {}
 
   int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
-    return RunRecorder(words, RecorderPlatform{events_, window, code_page_, files_, clock_});
+    TitleCapture titles(window, code_page_);
+    return RunRecorder(words, RecorderPlatform{events_, titles, files_, clock_});
   }
   int Run(const std::vector<std::string>& words) {
     ScriptedWindow no_reads({});

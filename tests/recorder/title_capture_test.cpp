@@ -6,12 +6,14 @@
 
 namespace {
 
-TEST(TitleCaptureTest, ReducesTheWindowTextAndConvertsIt) {
-  ScriptedWindow window({"12. Caf\xE9 - Winamp"});
+TEST(TitleCaptureTest, ReducesTheWindowTextInBothForms) {
+  ScriptedWindow window({"12. Caf\xE9 - Winamp"}, {"12. Caf\xC3\xA9 - Winamp"});
   MappedCodePage code_page(std::map<char, char>{{'\xE9', '\x82'}});
-  bool stop_flag = false;
-  TitleCapture capture(window, code_page, stop_flag);
-  EXPECT_EQ(capture.CurrentTitle(), ShortText("Caf\x82"));
+  TitleCapture capture(window, code_page);
+  PlayerTitle title;
+  EXPECT_EQ(capture.Read(&title), PlayerState::Found);
+  EXPECT_EQ(title.stored, ShortText("Caf\x82"));
+  EXPECT_EQ(title.shown.view(), "Caf\xC3\xA9");
 }
 
 TEST(TitleCaptureTest, ReplacesTwoBytesAfterTheConversion) {
@@ -19,27 +21,26 @@ TEST(TitleCaptureTest, ReplacesTwoBytesAfterTheConversion) {
   // are those bytes where the window text already held them.
   ScriptedWindow window({"1. xy\x8D\xE0z - Winamp"});
   MappedCodePage code_page(std::map<char, char>{{'x', '\x8D'}, {'y', '\xE0'}});
-  bool stop_flag = false;
-  TitleCapture capture(window, code_page, stop_flag);
-  EXPECT_EQ(capture.CurrentTitle(), ShortText("HpHpz"));
+  TitleCapture capture(window, code_page);
+  PlayerTitle title;
+  capture.Read(&title);
+  EXPECT_EQ(title.stored, ShortText("HpHpz"));
 }
 
 TEST(TitleCaptureTest, NoWindowOrNoTitleGivesTheEmptyTitle) {
-  ScriptedWindow window({std::nullopt, "", "Winamp 5.9", "1. Paused - Winamp [Paused]"});
+  ScriptedWindow window({std::nullopt, "", "Winamp 5.9", "1. Paused - Winamp [Paused]"},
+                        {"1. A - Winamp", "1. A - Winamp", "1. A - Winamp", "1. A - Winamp"});
   MappedCodePage code_page;
-  bool stop_flag = false;
-  TitleCapture capture(window, code_page, stop_flag);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(capture.CurrentTitle().empty());
+  TitleCapture capture(window, code_page);
+  const PlayerState states[] = {PlayerState::NotFound, PlayerState::Found, PlayerState::Found,
+                                PlayerState::Found};
+  for (PlayerState state : states) {
+    PlayerTitle title;
+    EXPECT_EQ(capture.Read(&title), state);
+    EXPECT_TRUE(title.stored.empty());
+    EXPECT_TRUE(title.shown.empty());
+  }
   EXPECT_EQ(code_page.calls(), 0);
-}
-
-TEST(TitleCaptureTest, StopFlagGivesTheEmptyTitleWithoutLookingForTheWindow) {
-  ScriptedWindow window({"1. Artist - Title - Winamp"});
-  MappedCodePage code_page;
-  bool stop_flag = true;
-  TitleCapture capture(window, code_page, stop_flag);
-  EXPECT_TRUE(capture.CurrentTitle().empty());
-  EXPECT_EQ(window.reads(), 0u);
 }
 
 }  // namespace

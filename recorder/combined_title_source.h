@@ -1,0 +1,46 @@
+// CombinedTitleSource: the sources of titles in their order, as PLOGD_SOURCE
+// chooses them. At every step the first source that finds a player gives the
+// title; when none does, the title is empty.
+//
+//   auto    (the default) the player's window, a player under Wine, MPRIS
+//   window  the player's window, a player under Wine
+//   mpris   MPRIS
+//
+// A value that names no choice is taken as auto, so that a mistyped setting
+// still records; the caller tells the user.
+#ifndef PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_
+#define PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_
+
+#include <string_view>
+
+#include "recorder/title_source.h"
+
+enum class SourceChoice { Auto, Window, Mpris };
+
+// The choice that `value` names; an empty value is Auto. False for any other
+// value; `*choice` is then Auto.
+bool ParseSourceChoice(std::string_view value, SourceChoice* choice);
+
+class CombinedTitleSource : public TitleSource {
+ public:
+  // Each source may be null where the platform has none; those given must
+  // outlive this object.
+  struct Sources {
+    TitleSource* window = nullptr;
+    TitleSource* wine = nullptr;
+    TitleSource* mpris = nullptr;
+  };
+
+  CombinedTitleSource(SourceChoice choice, Sources sources);
+
+  // Found where a source found a player; otherwise NotFound where a source
+  // answered, and Unreachable where none could be reached.
+  PlayerState Read(PlayerTitle* title) override;
+
+ private:
+  static constexpr int kMaxSources = 3;
+  TitleSource* sources_[kMaxSources] = {};
+  int count_ = 0;
+};
+
+#endif  // PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_

@@ -1,0 +1,3 @@
+#include "recorder/mpris_title_source.h"
+
+TitleSource* PlatformMprisTitleSource(CodePage&, std::string_view) { return nullptr; }

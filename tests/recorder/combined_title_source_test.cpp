@@ -1,0 +1,85 @@
+#include "recorder/combined_title_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Always answers alike; counts the reads.
+class FixedSource : public TitleSource {
+ public:
+  FixedSource(PlayerState state, const char* title) : state_(state), title_(title) {}
+  PlayerState Read(PlayerTitle* title) override {
+    ++reads;
+    *title = PlayerTitle();
+    if (state_ == PlayerState::Found) title->stored = title_;
+    return state_;
+  }
+  int reads = 0;
+
+ private:
+  PlayerState state_;
+  const char* title_;
+};
+
+TEST(CombinedTitleSourceTest, ChoiceNamesTheSources) {
+  struct Case {
+    const char* value;
+    bool known;
+    SourceChoice choice;
+  };
+  const Case kCases[] = {
+      {"", true, SourceChoice::Auto},         {"auto", true, SourceChoice::Auto},
+      {"window", true, SourceChoice::Window}, {"mpris", true, SourceChoice::Mpris},
+      {"MPRIS", false, SourceChoice::Auto},   {"x11", false, SourceChoice::Auto}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value);
+    SourceChoice choice = SourceChoice::Mpris;
+    EXPECT_EQ(ParseSourceChoice(c.value, &choice), c.known);
+    EXPECT_EQ(choice, c.choice);
+  }
+}
+
+TEST(CombinedTitleSourceTest, FirstSourceWithAPlayerGivesTheTitle) {
+  struct Case {
+    const char* name;
+    SourceChoice choice;
+    PlayerState window, wine, mpris;
+    PlayerState state;
+    const char* title;
+    int reads[3];
+  };
+  const PlayerState F = PlayerState::Found, N = PlayerState::NotFound, U = PlayerState::Unreachable;
+  const Case kCases[] = {
+      {"window first", SourceChoice::Auto, F, F, F, F, "w", {1, 0, 0}},
+      {"wine next", SourceChoice::Auto, N, F, F, F, "e", {1, 1, 0}},
+      {"mpris last", SourceChoice::Auto, U, U, F, F, "m", {1, 1, 1}},
+      {"none found", SourceChoice::Auto, N, N, U, N, "", {1, 1, 1}},
+      {"none reachable", SourceChoice::Auto, U, U, U, U, "", {1, 1, 1}},
+      {"windows only", SourceChoice::Window, N, N, F, N, "", {1, 1, 0}},
+      {"mpris only", SourceChoice::Mpris, F, F, F, F, "m", {0, 0, 1}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FixedSource window(c.window, "w"), wine(c.wine, "e"), mpris(c.mpris, "m");
+    CombinedTitleSource titles(c.choice, {&window, &wine, &mpris});
+    PlayerTitle title;
+    title.stored = "left over";
+    EXPECT_EQ(titles.Read(&title), c.state);
+    EXPECT_EQ(title.stored, ShortText(c.title));
+    EXPECT_EQ(window.reads, c.reads[0]);
+    EXPECT_EQ(wine.reads, c.reads[1]);
+    EXPECT_EQ(mpris.reads, c.reads[2]);
+  }
+}
+
+TEST(CombinedTitleSourceTest, MissingSourcesAreSkipped) {
+  FixedSource window(PlayerState::NotFound, "w");
+  CombinedTitleSource mpris_only(SourceChoice::Mpris, {&window, nullptr, nullptr});
+  PlayerTitle title;
+  EXPECT_EQ(mpris_only.Read(&title), PlayerState::Unreachable);
+  EXPECT_EQ(window.reads, 0);
+}
+
+}  // namespace
