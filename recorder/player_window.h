@@ -4,7 +4,7 @@
 // FindWindowA, then GetWindowTextA with a 256-byte buffer and GetWindowTextW
 // for the text as shown. Linux: the top-level X11 client window whose WM_CLASS
 // class is "Winamp v1.x"; its _NET_WM_NAME (UTF-8), else its WM_NAME,
-// converted to the ANSI code page of the locale (code_page_pair.h) as
+// converted to the ANSI code page of the locale (common/code_page_pair.h) as
 // GetWindowTextA hands it over.
 //
 // PlatformWinePlayerWindow: on Linux a player run under Wine, whose windows
