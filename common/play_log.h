@@ -8,10 +8,18 @@
 
 #include <cstdint>
 
+#include "common/packed_date_time.h"
+
 constexpr int64_t kMaxPlayLogSize = 2147483647;
 constexpr int kStampBytes = 4;
 // The stamp and the length byte, before the title.
 constexpr int kRecordHeadBytes = kStampBytes + 1;
 constexpr int kLongestRecordBytes = kRecordHeadBytes + 255;
+
+// The stamp stored in the four bytes at `bytes`, least significant first.
+inline PackedDateTime StampFromBytes(const uint8_t* bytes) {
+  return static_cast<PackedDateTime>(bytes[0]) | static_cast<PackedDateTime>(bytes[1]) << 8 |
+         static_cast<PackedDateTime>(bytes[2]) << 16 | static_cast<PackedDateTime>(bytes[3]) << 24;
+}
 
 #endif  // PLOG_COMMON_PLAY_LOG_H_

@@ -35,8 +35,23 @@ void PlayLogReader::SetPosition(int32_t offset) {
   file_position_ = offset;
 }
 
+size_t PlayLogReader::BufferedRecordBytes() const {
+  size_t unread = buffered_ - next_;
+  if (unread < static_cast<size_t>(kRecordHeadBytes)) return 0;
+  size_t length = kRecordHeadBytes + buffer_[next_ + kStampBytes];
+  return unread < length ? 0 : length;
+}
+
 int32_t PlayLogReader::Size() {
   if (status_ != StreamStatus::Ok) return -1;
+  // The log only grows while the recorder appends (it shortens it only by a
+  // record cut short, beyond every whole record), so while the next whole
+  // record lies in the buffer and below the size last asked, that size is an
+  // answer the file system could give now too. A record costs no system call.
+  size_t record = BufferedRecordBytes();
+  if (record != 0 && Position() + static_cast<int64_t>(record) <= last_size_) {
+    return static_cast<int32_t>(last_size_);
+  }
   int64_t size = 0;
   IoResult measured = files_.Seek(file_, 0, SeekFrom::End, &size);
   if (!measured.ok) {
@@ -44,63 +59,83 @@ int32_t PlayLogReader::Size() {
     return -1;
   }
   system_position_ = size;
-  // The bytes already read ahead stay buffered: the log only grows, so they
-  // are the bytes a fresh read would give. A log that shrank below them is
-  // read afresh from the position instead. The file's position goes back
-  // only when the next refill needs it, so a record costs one seek.
+  // A log that shrank below the bytes read ahead is read afresh from the
+  // position. The file's position goes back only when a refill needs it.
   if (size < file_position_) {
     file_position_ = Position();
     buffered_ = next_ = 0;
   }
-  return static_cast<int32_t>(size < kMaxPlayLogSize ? size : kMaxPlayLogSize);
+  last_size_ = size < kMaxPlayLogSize ? size : kMaxPlayLogSize;
+  return static_cast<int32_t>(last_size_);
 }
 
-bool PlayLogReader::Refill() {
+bool PlayLogReader::Buffer(size_t n) {
+  if (buffered_ - next_ >= n) return true;
+  // Starts again at the position: bytes of a record cut short are never kept
+  // from an earlier read, since the recorder may have cut them off and
+  // appended a whole record in their place.
+  file_position_ = Position();
   buffered_ = next_ = 0;
   if (system_position_ != file_position_) {
-    IoResult returned = files_.Seek(file_, file_position_, SeekFrom::Begin, &system_position_);
-    if (!returned.ok) {
-      Fail(StreamStatus::AccessFailed, returned.error_code);
+    IoResult moved = files_.Seek(file_, file_position_, SeekFrom::Begin, &system_position_);
+    if (!moved.ok) {
+      Fail(StreamStatus::AccessFailed, moved.error_code);
       return false;
     }
   }
-  // A larger file, made by something else, ends at the largest size a log may have.
-  int64_t room = kMaxPlayLogSize - file_position_;
-  size_t wanted = room < static_cast<int64_t>(kBufferSize) ? static_cast<size_t>(room) : kBufferSize;
-  IoResult read;
-  if (wanted > 0) read = files_.Read(file_, buffer_, wanted);
-  if (!read.ok) {
-    Fail(StreamStatus::AccessFailed, read.error_code);
-    return false;
+  // A file may give fewer bytes than asked: reads go on until n are there.
+  while (buffered_ < n) {
+    // A larger file, made by something else, ends at the largest size a log may have.
+    int64_t room = kMaxPlayLogSize - file_position_;
+    size_t free = kBufferSize - buffered_;
+    size_t wanted = room < static_cast<int64_t>(free) ? static_cast<size_t>(room) : free;
+    IoResult read;
+    if (wanted > 0) read = files_.Read(file_, buffer_ + buffered_, wanted);
+    if (!read.ok) {
+      Fail(StreamStatus::AccessFailed, read.error_code);
+      return false;
+    }
+    if (read.bytes == 0) {
+      Fail(StreamStatus::ReadShort, 0);
+      return false;
+    }
+    buffered_ += read.bytes;
+    file_position_ += static_cast<int64_t>(read.bytes);
+    system_position_ = file_position_;
   }
-  if (read.bytes == 0) {
-    Fail(StreamStatus::ReadShort, 0);
-    return false;
-  }
-  buffered_ = read.bytes;
-  file_position_ += static_cast<int64_t>(read.bytes);
-  system_position_ = file_position_;
   return true;
 }
 
-void PlayLogReader::ReadBytes(uint8_t* destination, size_t n) {
-  size_t copied = 0;
-  while (status_ == StreamStatus::Ok) {
-    size_t taken = buffered_ - next_ < n - copied ? buffered_ - next_ : n - copied;
-    std::memcpy(destination + copied, buffer_ + next_, taken);
-    next_ += taken;
-    copied += taken;
-    if (copied == n || !Refill()) break;
+const uint8_t* PlayLogReader::TakeRecord() {
+  if (status_ != StreamStatus::Ok) return nullptr;
+  // A refill may bring another length byte than the buffer held (see Buffer).
+  size_t wanted = kRecordHeadBytes;
+  while (Buffer(wanted)) {
+    size_t length = kRecordHeadBytes + buffer_[next_ + kStampBytes];
+    if (buffered_ - next_ >= length) {
+      const uint8_t* record = buffer_ + next_;
+      next_ += length;
+      return record;
+    }
+    wanted = length;
   }
-  // A failed read hands out zero bytes only, also those copied before it failed.
-  if (status_ != StreamStatus::Ok) std::memset(destination, 0, n);
+  return nullptr;
+}
+
+void PlayLogReader::ReadBytes(uint8_t* destination, size_t n) {
+  // A failed read hands out zero bytes only.
+  if (status_ != StreamStatus::Ok || !Buffer(n)) {
+    std::memset(destination, 0, n);
+    return;
+  }
+  std::memcpy(destination, buffer_ + next_, n);
+  next_ += n;
 }
 
 PackedDateTime PlayLogReader::ReadStamp() {
   uint8_t bytes[kStampBytes];
   ReadBytes(bytes, kStampBytes);
-  return static_cast<PackedDateTime>(bytes[0]) | static_cast<PackedDateTime>(bytes[1]) << 8 |
-         static_cast<PackedDateTime>(bytes[2]) << 16 | static_cast<PackedDateTime>(bytes[3]) << 24;
+  return StampFromBytes(bytes);
 }
 
 std::optional<ShortText> PlayLogReader::ReadTitle() {
@@ -120,6 +155,7 @@ void PlayLogReader::Close() {
   buffer_ = nullptr;
   buffered_ = next_ = 0;
   file_position_ = system_position_ = 0;
+  last_size_ = -1;
   // A closed reader reads nothing; the kind of an earlier failure stays visible.
   if (status_ == StreamStatus::Ok) status_ = StreamStatus::OpenFailed;
 }

@@ -1,10 +1,12 @@
-// PlayLogReader walks a play log record by record, from its first byte to its
-// end, through a read buffer of 2048 bytes.
+// PlayLogReader reads a play log from its first byte to its end, through a
+// read buffer of 64 KiB.
 //
 // The reader only reads: it never repairs a log that ends in a record cut
 // short, because the recorder may be appending at that moment. It shares
-// reading and writing, so records appended while it runs are read too: Size is
-// asked of the file system afresh on every call.
+// reading and writing, so records appended while it runs are read too. Size is
+// asked of the file system whenever the buffered bytes do not hold the next
+// whole record below the size last asked; otherwise that size is the answer,
+// so a walk costs system calls per 64 KiB, not per record.
 //
 // Failure: the first failure sets the sticky status. A read meeting the end of
 // the file gives ReadShort, a refused one AccessFailed; the destination of that
@@ -24,7 +26,7 @@
 
 class PlayLogReader {
  public:
-  static constexpr size_t kBufferSize = 2048;
+  static constexpr size_t kBufferSize = 64 * 1024;
 
   explicit PlayLogReader(FileSystem& files);
   ~PlayLogReader();  // closes the file if it is still open
@@ -38,9 +40,13 @@ class PlayLogReader {
   int32_t Position();
   // Drops the read-ahead: the next read starts at `offset`. Nothing unless Ok.
   void SetPosition(int32_t offset);
-  // The file's size as the file system reports it now; -1 unless Ok.
-  // Position is unchanged by it.
+  // The file's size: as the file system reports it now, or the size last
+  // asked while the next whole record lies in the buffer below it; -1 unless
+  // Ok. Position is unchanged by it.
   int32_t Size();
+  // The next whole record, 5 to 260 bytes, in the buffer: valid until the next
+  // call. None when the file ends inside it (ReadShort) or a call is refused.
+  const uint8_t* TakeRecord();
   // The next 4 bytes, least significant first; 0 when the read fails.
   PackedDateTime ReadStamp();
   // The next length-prefixed title; none for a length of 0 or a failed length
@@ -58,18 +64,22 @@ class PlayLogReader {
  private:
   void Fail(StreamStatus status, uint32_t error_code);
   void ReadBytes(uint8_t* destination, size_t n);
-  bool Refill();
+  // Makes n bytes from Position lie in the buffer; false on a failure.
+  bool Buffer(size_t n);
+  // The length of the whole record that the buffer holds at Position, or 0.
+  size_t BufferedRecordBytes() const;
 
   FileSystem& files_;
   FileHandle file_;
   bool open_ = false;
   StreamStatus status_ = StreamStatus::OpenFailed;
   uint32_t error_code_ = 0;
-  uint8_t* buffer_ = nullptr;  // kBufferSize bytes, from Open to Close
-  size_t buffered_ = 0;        // valid bytes in buffer_
-  size_t next_ = 0;            // index of the next unread byte
+  uint8_t* buffer_ = nullptr;    // kBufferSize bytes, from Open to Close
+  size_t buffered_ = 0;          // valid bytes in buffer_
+  size_t next_ = 0;              // index of the next unread byte
   int64_t file_position_ = 0;    // the file offset just after the buffered bytes
   int64_t system_position_ = 0;  // where the file's own position stands
+  int64_t last_size_ = -1;       // the size the file system gave last
 };
 
 #endif  // PLOG_COMMON_PLAY_LOG_READER_H_

@@ -1,7 +1,5 @@
 #include "common/record_walk.h"
 
-#include <optional>
-
 RecordWalk::RecordWalk(PlayLogReader& reader, int32_t start) : reader_(reader), end_(start) {
   if (start != 0) reader_.SetPosition(start);
 }
@@ -10,22 +8,16 @@ bool RecordWalk::Next(PlayRecord* record) {
   if (done_) return false;
   // Position before Size, in this order: the end test of every record.
   int32_t position = reader_.Position();
-  bool at_end = position == reader_.Size();
-  PackedDateTime stamp = 0;
-  std::optional<ShortText> title;
-  if (!at_end) {
-    stamp = reader_.ReadStamp();
-    title = reader_.ReadTitle();
-  }
-  if (at_end || reader_.status() != StreamStatus::Ok) {
+  const uint8_t* bytes = position == reader_.Size() ? nullptr : reader_.TakeRecord();
+  if (bytes == nullptr) {
     done_ = true;
     status_ = reader_.status();
     return false;
   }
-  title_ = title.value_or(ShortText());
   record->offset = position;
-  record->stamp = stamp;
-  record->title = title_.view();
+  record->stamp = StampFromBytes(bytes);
+  record->title =
+      std::string_view(reinterpret_cast<const char*>(bytes + kRecordHeadBytes), bytes[kStampBytes]);
   end_ = record->end();
   return true;
 }

@@ -29,7 +29,6 @@
 #include "common/packed_date_time.h"
 #include "common/play_log.h"
 #include "common/play_log_reader.h"
-#include "common/short_text.h"
 #include "common/stream_status.h"
 
 // One whole record of the play log.
@@ -63,7 +62,6 @@ class RecordWalk {
   int32_t end_;
   StreamStatus status_ = StreamStatus::Ok;
   bool done_ = false;
-  ShortText title_;  // the bytes the last record's title points at
 };
 
 #endif  // PLOG_COMMON_RECORD_WALK_H_

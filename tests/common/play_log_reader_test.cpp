@@ -33,7 +33,9 @@ TEST_F(PlayLogReaderTest, AnEmptyLogStartsAtItsEnd) {
 }
 
 TEST_F(PlayLogReaderTest, ReadsTheStampLeastSignificantByteFirst) {
-  PlayLogReader& reader = OpenLog("\xCA\x73\x8A\x28\x03" "abc");
+  PlayLogReader& reader = OpenLog(
+      "\xCA\x73\x8A\x28\x03"
+      "abc");
   EXPECT_EQ(reader.Size(), 8);
   PackedDateTime stamp = reader.ReadStamp();
   EXPECT_EQ(stamp & 0xFFFF, 0x73CAu) << "TimeWord";
@@ -103,18 +105,25 @@ TEST_F(PlayLogReaderTest, ARecordCutShortEndsTheLog) {
   }
 }
 
-TEST_F(PlayLogReaderTest, ARefusedReadInTheMiddleStopsTheLog) {
+// Records of 35 bytes, more than a buffer holds: record kWholeInBuffer
+// straddles the end of the first read.
+std::string LongLog() {
   std::string log;
-  for (int i = 0; i < 100; ++i) log += RecordBytes(i, std::string(30, 'a' + i % 26));
-  PlayLogReader& reader = OpenLog(log);
-  files_.FailNth(FileOp::Read, 2);  // the refill after the first 2048 bytes
+  for (int i = 0; i < 2000; ++i) log += RecordBytes(i, std::string(30, 'a' + i % 26));
+  return log;
+}
+constexpr int kWholeInBuffer = PlayLogReader::kBufferSize / 35;
+
+TEST_F(PlayLogReaderTest, ARefusedReadInTheMiddleStopsTheLog) {
+  PlayLogReader& reader = OpenLog(LongLog());
+  files_.FailNth(FileOp::Read, 2);  // the refill for the record that straddles
   int read_back = 0;
   while (reader.Position() != reader.Size()) {
     reader.ReadStamp();
     if (!reader.ReadTitle() || reader.status() != StreamStatus::Ok) break;
     ++read_back;
   }
-  EXPECT_EQ(read_back, 2048 / 35);
+  EXPECT_EQ(read_back, kWholeInBuffer);
   EXPECT_EQ(reader.status(), StreamStatus::AccessFailed);
   EXPECT_EQ(reader.Position(), -1);
   reader.Close();
@@ -123,14 +132,12 @@ TEST_F(PlayLogReaderTest, ARefusedReadInTheMiddleStopsTheLog) {
 }
 
 TEST_F(PlayLogReaderTest, ARefusedSeekStopsTheLog) {
-  std::string log;
-  for (int i = 0; i < 100; ++i) log += RecordBytes(i, std::string(30, 'a' + i % 26));
-  // The first seek, one in the middle, and those around the refill after the
-  // 58th record.
-  for (int n : {1, 30, 59, 60}) {
+  // The first size query and the seek back to the start, then the same when
+  // the buffer holds no whole record any more.
+  for (int n : {1, 2, 3, 4}) {
     SCOPED_TRACE(n);
     PlayLogReader reader(files_);
-    files_.SetContents(kLog, log);
+    files_.SetContents(kLog, LongLog());
     files_.FailNth(FileOp::Seek, files_.CallCount(FileOp::Seek) + n);
     reader.Open(kLog);
     int read_back = 0;
@@ -143,7 +150,7 @@ TEST_F(PlayLogReaderTest, ARefusedSeekStopsTheLog) {
       ++read_back;
     }
     EXPECT_EQ(reader.status(), StreamStatus::AccessFailed);
-    EXPECT_LT(read_back, 100);
+    EXPECT_EQ(read_back, n <= 2 ? 0 : kWholeInBuffer);
   }
 }
 
@@ -159,16 +166,19 @@ TEST_F(PlayLogReaderTest, SizeSeesRecordsAppendedWhileReading) {
   EXPECT_EQ(reader.ReadTitle(), ShortText("two"));
 }
 
+// The size before each record comes from the size last asked while the next
+// whole record lies in the buffer: no system call per record.
 TEST_F(PlayLogReaderTest, SizeKeepsTheBytesAlreadyRead) {
-  std::string log;
-  for (int i = 0; i < 50; ++i) log += RecordBytes(i, "title");
-  PlayLogReader& reader = OpenLog(log);
+  PlayLogReader& reader = OpenLog(LongLog());
+  int read_back = 0;
   while (reader.Position() != reader.Size()) {
-    reader.ReadStamp();
-    ASSERT_EQ(reader.ReadTitle(), ShortText("title"));
+    EXPECT_EQ(reader.ReadStamp(), static_cast<PackedDateTime>(read_back));
+    ASSERT_EQ(reader.ReadTitle(), ShortText(std::string(30, 'a' + read_back % 26)));
+    ++read_back;
   }
-  EXPECT_EQ(files_.CallCount(FileOp::Read), 1) << "one read serves every record";
-  EXPECT_EQ(reader.Position(), 500);
+  EXPECT_EQ(read_back, 2000);
+  EXPECT_EQ(files_.CallCount(FileOp::Read), 2) << "a read serves a buffer of records";
+  EXPECT_LT(files_.CallCount(FileOp::Seek), 10) << "size queries and seeks per buffer only";
 }
 
 TEST_F(PlayLogReaderTest, ALogShortenedUnderTheReaderEndsAtItsNewEnd) {

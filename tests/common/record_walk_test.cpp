@@ -82,14 +82,36 @@ TEST(RecordWalkTest, ARecordCutShortEndsTheWalkAtTheLastWholeRecord) {
 
 TEST(RecordWalkTest, ARefusedReadEndsTheWalkAndStays) {
   std::string log;
-  for (int i = 0; i < 20; ++i) log += RecordBytes(i, std::string(200, 'a' + i));
+  for (int i = 0; i < 400; ++i) log += RecordBytes(i, std::string(200, 'a' + i % 26));
   MemoryFileSystem files;
   files.SetContents(kLog, log);
-  files.FailNth(FileOp::Read, 2);  // the refill inside the tenth record
+  files.FailNth(FileOp::Read, 2);  // the refill for the record across the buffer's end
   Walked walked = Walk(files);
-  EXPECT_EQ(walked.records.size(), 9u);
-  EXPECT_EQ(walked.end, 9 * 205);
+  const int whole = PlayLogReader::kBufferSize / 205;
+  EXPECT_EQ(walked.records.size(), static_cast<size_t>(whole));
+  EXPECT_EQ(walked.end, whole * 205);
   EXPECT_EQ(walked.status, StreamStatus::AccessFailed);
+}
+
+// The recorder cuts a record cut short off and appends a whole one in its
+// place: a walk that had read the cut bytes ahead reads the new record.
+TEST(RecordWalkTest, ACutRecordReplacedWhileWalkingIsReadAfresh) {
+  MemoryFileSystem files;
+  const std::string first = RecordBytes(1, "first");
+  files.SetContents(kLog, first + RecordBytes(2, "cut").substr(0, 7));
+  PlayLogReader reader(files);
+  reader.Open(kLog);
+  RecordWalk walk(reader);
+  PlayRecord record;
+  ASSERT_TRUE(walk.Next(&record));
+  files.SetContents(kLog, first + RecordBytes(3, "whole"));
+  ASSERT_TRUE(walk.Next(&record));
+  EXPECT_EQ(record.offset, 10);
+  EXPECT_EQ(record.stamp, 3u);
+  EXPECT_EQ(record.title, "whole");
+  EXPECT_FALSE(walk.Next(&record));
+  EXPECT_EQ(walk.status(), StreamStatus::Ok);
+  EXPECT_EQ(walk.end(), 20);
 }
 
 TEST(RecordWalkTest, AReaderThatIsNotOpenWalksNothing) {

@@ -109,17 +109,42 @@ TEST_F(LoadPlayLogTest, RecordCutShortEndsTheLoadUncounted) {
   }
 }
 
-// Records of 5 + 200 bytes: the tenth straddles the 2048th byte, which the
-// second read of the file brings.
-TEST_F(LoadPlayLogTest, RefusedReadStopsTheLoadAndIsTold) {
+// Records of 5 + 200 bytes, each title its own: more than the reader's buffer holds.
+std::string NumberedTitle(int i) { return std::string(197, 'x') + std::to_string(100 + i); }
+std::string NumberedLog(int records) {
   std::string log;
-  for (char c = 'a'; c < 'a' + 12; ++c) log += RecordBytes(Stamp(2024, 3, 1), std::string(200, c));
-  files_.FailNth(FileOp::Read, 2);
-  Load(log, 0);
+  for (int i = 0; i < records; ++i) log += RecordBytes(Stamp(2024, 3, 1), NumberedTitle(i));
+  return log;
+}
+
+TEST_F(LoadPlayLogTest, RefusedReadStopsTheLoadAndIsTold) {
+  files_.FailNth(FileOp::Read, 2);  // the refill for the record across the buffer's end
+  Load(NumberedLog(400), 0);
+  const int whole = PlayLogReader::kBufferSize / 205;
   EXPECT_EQ(outcome_, LoadOutcome::ReadRefused);
-  EXPECT_EQ(table_.count(), 9);
+  EXPECT_EQ(table_.count(), whole);
   for (int32_t i = 0; i < table_.count(); ++i) {
-    EXPECT_NE(table_.At(i)->title()[0], 'j') << "the record cut by the refusal is not counted";
+    EXPECT_NE(table_.At(i)->title(), NumberedTitle(whole)) << "the record cut by the refusal";
+  }
+}
+
+// Whichever read gives fewer bytes than asked, every record is still read
+// whole, also one that spans two reads.
+TEST_F(LoadPlayLogTest, ReadsCutShortStillLoadEveryRecord) {
+  const int kRecords = 700;  // about two buffers and a part
+  for (int n = 1; n <= 4; ++n) {
+    for (size_t bytes : {1, 4, 5, 6, 204, 205, 206, 1000, 65535}) {
+      SCOPED_TRACE(testing::Message() << "read " << n << " cut to " << bytes << " bytes");
+      MemoryFileSystem files;
+      files.SetContents("play.log", NumberedLog(kRecords));
+      files.CutNthRead(n, bytes);
+      PlayLogReader reader(files);
+      reader.Open("play.log");
+      ThemeTable fresh;
+      EXPECT_EQ(LoadPlayLog(reader, fresh, 0, clock_), LoadOutcome::Complete);
+      ASSERT_EQ(fresh.count(), kRecords);
+      for (int32_t i = 0; i < fresh.count(); ++i) ASSERT_EQ(fresh.At(i)->hits(), 1);
+    }
   }
 }
 

@@ -156,7 +156,8 @@ TEST_F(StatisticsRunTest, GrowthOfTheHeapIsReportedAsALeak) {
 
 TEST_F(StatisticsRunTest, RefusedReadLeavesTheOldReportUntouched) {
   std::string log;
-  for (int i = 0; i < 20; ++i) log += RecordBytes(0x28810000, std::string(200, 'a' + i));
+  // More than the reader's buffer holds, so that there is a second read.
+  for (int i = 0; i < 400; ++i) log += RecordBytes(0x28810000, std::string(200, 'a' + i % 26));
   files_.SetContents("play.log", log);
   files_.SetContents("top.txt", "the old top list");
   files_.FailNth(FileOp::Read, 2);
