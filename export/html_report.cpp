@@ -171,7 +171,8 @@ void HtmlReport::WriteMonthChart() {
              left, width - right, y, y, left - 6, y + 4, Grouped(value).c_str());
     svg.append(piece);
   }
-  double slot = plot_width / static_cast<double>(count);
+  // A few months keep bars of a usual width, from the left.
+  double slot = std::min(plot_width / static_cast<double>(count), 60.0);
   // Month names while they fit a phone's width (each one, or each third),
   // else the years alone.
   int64_t label_step = count <= 12 ? 1 : count <= 24 ? 3 : 0;
