@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-void FillRandomSeed(void *bytes, size_t size) {
+void FillRandomSeed(void* bytes, size_t size) {
   if (SystemRandomBytes(bytes, size)) return;
   // SplitMix64 from the clock.
-  unsigned char *out = static_cast<unsigned char *>(bytes);
+  unsigned char* out = static_cast<unsigned char*>(bytes);
   uint64_t state = ClockAndProcessId();
   for (size_t i = 0; i < size; i += 8) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);

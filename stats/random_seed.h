@@ -11,10 +11,10 @@
 // Fills `size` bytes at `bytes`. Never fails: should the system's source
 // refuse, the bytes are spread from the fine clock and the process id, which
 // still differ from run to run.
-void FillRandomSeed(void *bytes, size_t size);
+void FillRandomSeed(void* bytes, size_t size);
 
 // The system's source: false when it refuses.
-bool SystemRandomBytes(void *bytes, size_t size);
+bool SystemRandomBytes(void* bytes, size_t size);
 // A fine clock reading with the process id mixed in.
 uint64_t ClockAndProcessId();
 

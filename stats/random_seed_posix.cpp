@@ -6,8 +6,8 @@
 
 #include "stats/random_seed.h"
 
-bool SystemRandomBytes(void *bytes, size_t size) {
-  unsigned char *out = static_cast<unsigned char *>(bytes);
+bool SystemRandomBytes(void* bytes, size_t size) {
+  unsigned char* out = static_cast<unsigned char*>(bytes);
   while (size > 0) {
     ssize_t got = getrandom(out, size, 0);
     if (got < 0 && errno == EINTR) continue;

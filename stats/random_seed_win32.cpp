@@ -4,7 +4,7 @@
 
 #include "stats/random_seed.h"
 
-bool SystemRandomBytes(void *bytes, size_t size) {
+bool SystemRandomBytes(void* bytes, size_t size) {
   return BCryptGenRandom(nullptr, static_cast<PUCHAR>(bytes), static_cast<ULONG>(size),
                          BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0;
 }

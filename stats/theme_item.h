@@ -20,8 +20,8 @@ class ThemeItem {
         hits_(hits),
         time_(time),
         length_(static_cast<uint8_t>(title.size())) {}
-  ThemeItem(const ThemeItem &) = delete;
-  ThemeItem &operator=(const ThemeItem &) = delete;
+  ThemeItem(const ThemeItem&) = delete;
+  ThemeItem& operator=(const ThemeItem&) = delete;
 
   std::string_view title() const { return std::string_view(title_, length_); }
   PackedDateTime time() const { return time_; }
@@ -35,7 +35,7 @@ class ThemeItem {
  private:
   friend class ThemeTable;
 
-  const char *title_;
+  const char* title_;
   int32_t hits_;
   PackedDateTime time_;
   uint32_t block_ = 0;     // the table's block that holds the item's position
@@ -47,7 +47,7 @@ class ThemeItem {
 // +1 when after, 0 when they are equal: hits descending, then time descending,
 // the times taken as unsigned 32-bit values so that 2044 and later sort after
 // 2043.
-inline int Compare(const ThemeItem &a, const ThemeItem &b) {
+inline int Compare(const ThemeItem& a, const ThemeItem& b) {
   if (a.hits() != b.hits()) return a.hits() > b.hits() ? -1 : 1;
   if (a.time() != b.time()) return a.time() > b.time() ? -1 : 1;
   return 0;

@@ -9,8 +9,8 @@ ThemeItemArena::Ref ThemeItemArena::Add(std::string_view title, PackedDateTime t
     chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkBytes));
     used_ = 0;
   }
-  char *place = chunks_.back().get() + used_;
-  char *copy = place + sizeof(ThemeItem);
+  char* place = chunks_.back().get() + used_;
+  char* copy = place + sizeof(ThemeItem);
   std::memcpy(copy, title.data(), title.size());
   new (place) ThemeItem(std::string_view(copy, title.size()), time);
   Ref ref = static_cast<Ref>(((chunks_.size() - 1) << kUnitBits) | (used_ / kUnit));

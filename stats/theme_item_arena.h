@@ -24,20 +24,20 @@ class ThemeItemArena {
   static constexpr Ref kNoItem = 0xFFFFFFFF;
 
   ThemeItemArena() = default;
-  ThemeItemArena(ThemeItemArena &&) = default;
-  ThemeItemArena &operator=(ThemeItemArena &&) = default;
+  ThemeItemArena(ThemeItemArena&&) = default;
+  ThemeItemArena& operator=(ThemeItemArena&&) = default;
 
   // A new item with one hit at `time` and its own copy of `title` (1 to 255
   // bytes).
   Ref Add(std::string_view title, PackedDateTime time);
 
-  ThemeItem &operator[](Ref ref) {
-    return *reinterpret_cast<ThemeItem *>(chunks_[ref >> kUnitBits].get() +
-                                          (ref & kUnitMask) * kUnit);
+  ThemeItem& operator[](Ref ref) {
+    return *reinterpret_cast<ThemeItem*>(chunks_[ref >> kUnitBits].get() +
+                                         (ref & kUnitMask) * kUnit);
   }
-  const ThemeItem &operator[](Ref ref) const {
-    return *reinterpret_cast<const ThemeItem *>(chunks_[ref >> kUnitBits].get() +
-                                                (ref & kUnitMask) * kUnit);
+  const ThemeItem& operator[](Ref ref) const {
+    return *reinterpret_cast<const ThemeItem*>(chunks_[ref >> kUnitBits].get() +
+                                               (ref & kUnitMask) * kUnit);
   }
 
  private:

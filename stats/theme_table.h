@@ -50,25 +50,25 @@ class ThemeTable {
   // references);
   // positions do not depend on it, nor on `key`, the key of the title hash.
   explicit ThemeTable(size_t block_size = kBlockSize,
-                      const TitleHashKey &key = TitleHashKey::Random());
-  ThemeTable(const ThemeTable &) = delete;
-  ThemeTable &operator=(const ThemeTable &) = delete;
+                      const TitleHashKey& key = TitleHashKey::Random());
+  ThemeTable(const ThemeTable&) = delete;
+  ThemeTable& operator=(const ThemeTable&) = delete;
 
   // Counts one play. An empty title changes nothing. A title already held gets
   // one more hit and `time`, and keeps its position; a new one gets an item
   // with one hit, placed at the position Search gives over the table in its
   // current order, before every item equal to it. A table full at
   // kMaxCapacity does not count a new title.
-  void AddTheme(const ShortText &title, PackedDateTime time);
+  void AddTheme(const ShortText& title, PackedDateTime time);
 
   // Binary search over positions, binding also on an out-of-order table:
   // L := 0, H := count - 1; while L <= H, probe I := (L + H) / 2 and go right
   // (L := I + 1) only when the item at I belongs before the key, else left
   // (H := I - 1). Gives L.
-  int32_t Search(const ThemeItem &key) const;
+  int32_t Search(const ThemeItem& key) const;
 
   // The item at `index`, or none outside 0 to count - 1. The table keeps it.
-  const ThemeItem *At(int32_t index) const;
+  const ThemeItem* At(int32_t index) const;
   int32_t count() const { return count_; }
   // The slots a plain array would hold: 256, grown by 256 whenever an
   // insertion finds it full.
@@ -76,7 +76,7 @@ class ThemeTable {
 
  private:
   using Ref = TitleIndex::Ref;
-  friend void Resort(std::unique_ptr<ThemeTable> &table, int32_t rows);
+  friend void Resort(std::unique_ptr<ThemeTable>& table, int32_t rows);
 
   struct Block {
     uint32_t size = 0;
@@ -84,21 +84,21 @@ class ThemeTable {
     std::unique_ptr<uint32_t[]> entries;
   };
 
-  ThemeTable(size_t block_size, TitleIndex &&titles);
+  ThemeTable(size_t block_size, TitleIndex&& titles);
   // The block (in position order) in which position `index` lies, looked for
   // among `first` to `last`.
   size_t BlockAt(int32_t index, size_t first, size_t last) const;
   template <typename Before>
   int32_t SearchWith(Before before) const;
-  uint32_t *Refs(const Block &block) const { return block.entries.get(); }
-  uint32_t *Keys(const Block &block) const { return block.entries.get() + block_capacity_; }
+  uint32_t* Refs(const Block& block) const { return block.entries.get(); }
+  uint32_t* Keys(const Block& block) const { return block.entries.get() + block_capacity_; }
   uint32_t NewBlock();
   void Insert(Ref ref, int32_t position);
   void SplitBlock(size_t in_order);
   // The item's key in its block once it has more than one hit.
   void MarkSeveralHits(Ref ref);
   // Takes over `refs`, in this order, as the table's positions.
-  void Fill(const std::vector<Ref> &refs);
+  void Fill(const std::vector<Ref>& refs);
 
   size_t block_size_;
   size_t block_capacity_;
@@ -116,6 +116,6 @@ class ThemeTable {
 // insertion: hits descending, then time descending, and items equal in both
 // in the reverse of their order in the old table. The items left without a
 // position stay the table's until it is disposed.
-void Resort(std::unique_ptr<ThemeTable> &table, int32_t rows = ThemeTable::kAllRows);
+void Resort(std::unique_ptr<ThemeTable>& table, int32_t rows = ThemeTable::kAllRows);
 
 #endif  // PLOG_STATS_THEME_TABLE_H_

@@ -6,7 +6,7 @@
 
 namespace {
 
-uint32_t Word(const char *bytes) {
+uint32_t Word(const char* bytes) {
   uint32_t word;
   std::memcpy(&word, bytes, sizeof word);  // both targets are little-endian
   return word;
@@ -24,11 +24,11 @@ TitleHashKey TitleHashKey::Random() {
   return key;
 }
 
-uint64_t TitleHash(const TitleHashKey &key, std::string_view title) {
-  const char *bytes = title.data();
+uint64_t TitleHash(const TitleHashKey& key, std::string_view title) {
+  const char* bytes = title.data();
   size_t size = title.size() < 255 ? title.size() : 255;
   uint64_t sum = size;
-  const uint32_t *words = key.words;
+  const uint32_t* words = key.words;
   size_t whole = size / 8 * 8;
   for (size_t i = 0; i < whole; i += 8, words += 2) {
     sum += Product(Word(bytes + i) + words[0], Word(bytes + i + 4) + words[1]);

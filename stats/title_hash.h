@@ -25,6 +25,6 @@ struct TitleHashKey {
 };
 
 // The hash of `title` (at most 255 bytes) under `key`.
-uint64_t TitleHash(const TitleHashKey &key, std::string_view title);
+uint64_t TitleHash(const TitleHashKey& key, std::string_view title);
 
 #endif  // PLOG_STATS_TITLE_HASH_H_

@@ -6,14 +6,14 @@ constexpr size_t kFirstSlots = 1024;
 
 }  // namespace
 
-TitleIndex::TitleIndex(const TitleHashKey &key) : key_(key) {}
+TitleIndex::TitleIndex(const TitleHashKey& key) : key_(key) {}
 
-TitleIndex::Ref TitleIndex::Find(std::string_view title, Place *place) const {
+TitleIndex::Ref TitleIndex::Find(std::string_view title, Place* place) const {
   place->hash = static_cast<uint32_t>(TitleHash(key_, title));
   if (slots_.empty()) return kNoItem;
   size_t mask = slots_.size() - 1;
   for (size_t s = place->hash & mask;; s = (s + 1) & mask) {
-    const Slot &slot = slots_[s];
+    const Slot& slot = slots_[s];
     if (slot.ref == kNoItem) {
       place->slot = s;
       return kNoItem;
@@ -22,7 +22,7 @@ TitleIndex::Ref TitleIndex::Find(std::string_view title, Place *place) const {
   }
 }
 
-TitleIndex::Ref TitleIndex::Add(std::string_view title, PackedDateTime time, const Place &place) {
+TitleIndex::Ref TitleIndex::Add(std::string_view title, PackedDateTime time, const Place& place) {
   Ref ref = items_.Add(title, time);
   size_t slot = place.slot;
   if ((used_ + 1) * 2 > slots_.size()) {
@@ -40,7 +40,7 @@ void TitleIndex::Grow() {
   std::vector<Slot> old(slots_.empty() ? kFirstSlots : slots_.size() * 2, Slot{0, kNoItem});
   old.swap(slots_);
   size_t mask = slots_.size() - 1;
-  for (const Slot &held : old) {
+  for (const Slot& held : old) {
     if (held.ref == kNoItem) continue;
     size_t s = held.hash & mask;
     while (slots_[s].ref != kNoItem) s = (s + 1) & mask;

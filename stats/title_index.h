@@ -32,18 +32,18 @@ class TitleIndex {
     size_t slot = 0;
   };
 
-  explicit TitleIndex(const TitleHashKey &key = TitleHashKey::Random());
-  TitleIndex(TitleIndex &&) = default;
-  TitleIndex &operator=(TitleIndex &&) = default;
+  explicit TitleIndex(const TitleHashKey& key = TitleHashKey::Random());
+  TitleIndex(TitleIndex&&) = default;
+  TitleIndex& operator=(TitleIndex&&) = default;
 
   // The item whose title equals `title`, or kNoItem.
-  Ref Find(std::string_view title, Place *place) const;
+  Ref Find(std::string_view title, Place* place) const;
   // A new item with one hit at `time` for `title`, which Find has just not
   // found at `place`.
-  Ref Add(std::string_view title, PackedDateTime time, const Place &place);
+  Ref Add(std::string_view title, PackedDateTime time, const Place& place);
 
-  ThemeItem &operator[](Ref ref) { return items_[ref]; }
-  const ThemeItem &operator[](Ref ref) const { return items_[ref]; }
+  ThemeItem& operator[](Ref ref) { return items_[ref]; }
+  const ThemeItem& operator[](Ref ref) const { return items_[ref]; }
 
  private:
   struct Slot {
