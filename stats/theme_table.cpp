@@ -11,6 +11,9 @@ namespace {
 // title's time is this same value, which an item with one hit can also have.
 constexpr uint32_t kSeveralHits = 0xFFFFFFFF;
 
+// How many keys a search asks for at once (16 lines of memory).
+constexpr int32_t kFetchedKeys = 256;
+
 uint32_t ProbeKey(const ThemeItem& item) { return item.hits() == 1 ? item.time() : kSeveralHits; }
 
 }  // namespace
@@ -25,8 +28,35 @@ ThemeTable::ThemeTable(size_t block_size, TitleIndex&& titles)
 
 void ThemeTable::AddTheme(const ShortText& title, PackedDateTime time) {
   if (title.empty()) return;
+  if (held_ == kPlaysAhead) {
+    Count(plays_[oldest_]);
+    oldest_ = (oldest_ + 1) & (kPlaysAhead - 1);
+    --held_;
+  }
+  Play& play = plays_[(oldest_ + held_++) & (kPlaysAhead - 1)];
+  play.time = time;
+  play.hash = titles_.HashOf(title.view());
+  play.length = static_cast<uint8_t>(title.size());
+  std::memcpy(play.title, title.data(), title.size());
+  titles_.FetchSlot(play.hash);
+  // The slot of the play half way back has come by now.
+  if (held_ > kPlaysAhead / 2) {
+    titles_.FetchItem(plays_[(oldest_ + held_ - 1 - kPlaysAhead / 2) & (kPlaysAhead - 1)].hash);
+  }
+}
+
+void ThemeTable::CountHeld() {
+  for (; held_ > 0; --held_) {
+    Count(plays_[oldest_]);
+    oldest_ = (oldest_ + 1) & (kPlaysAhead - 1);
+  }
+}
+
+void ThemeTable::Count(const Play& play) {
+  std::string_view title(play.title, play.length);
+  PackedDateTime time = play.time;
   TitleIndex::Place place;
-  Ref ref = titles_.Find(title.view(), &place);
+  Ref ref = titles_.Find(title, play.hash, &place);
   if (ref != TitleIndex::kNoItem) {
     ThemeItem& item = titles_[ref];
     item.CountPlay(time);
@@ -44,10 +74,11 @@ void ThemeTable::AddTheme(const ShortText& title, PackedDateTime time) {
     }
     return key > time;
   });
-  Insert(titles_.Add(title.view(), time, place), position);
+  Insert(titles_.Add(title, time, place), position);
 }
 
 int32_t ThemeTable::Search(const ThemeItem& key) const {
+  CountHeldPlays();
   return SearchWith([this, &key](const Block& block, uint32_t offset) {
     return Compare(titles_[Refs(block)[offset]], key) < 0;
   });
@@ -60,16 +91,34 @@ int32_t ThemeTable::SearchWith(Before before) const {
   // The blocks that can hold positions low to high narrow with them.
   size_t first = 0;
   size_t last = order_.empty() ? 0 : order_.size() - 1;
-  while (low <= high) {
+  while (low <= high && first < last) {
     int32_t probe = low + (high - low) / 2;
     size_t in_order = BlockAt(probe, first, last);
-    const Block& block = blocks_[order_[in_order]];
-    if (before(block, static_cast<uint32_t>(probe - starts_[in_order]))) {
+    if (before(blocks_[order_[in_order]], static_cast<uint32_t>(probe - Start(in_order)))) {
       low = probe + 1;
       first = in_order;
     } else {
       high = probe - 1;
       last = in_order;
+    }
+  }
+  if (low > high) return low;
+  // The rest of the probes lie in one block: ask the memory for their keys
+  // at once rather than one probe after another, where they are few.
+  const Block& block = blocks_[order_[first]];
+  int32_t start = Start(first);
+  if (high - low < kFetchedKeys) {
+    const char* keys = reinterpret_cast<const char*>(Keys(block) + (low - start));
+    const char* end = reinterpret_cast<const char*>(Keys(block) + (high - start) + 1);
+    for (; keys < end; keys += 64) __builtin_prefetch(keys);
+    __builtin_prefetch(end - 1);
+  }
+  while (low <= high) {
+    int32_t probe = low + (high - low) / 2;
+    if (before(block, static_cast<uint32_t>(probe - start))) {
+      low = probe + 1;
+    } else {
+      high = probe - 1;
     }
   }
   return low;
@@ -78,7 +127,7 @@ int32_t ThemeTable::SearchWith(Before before) const {
 size_t ThemeTable::BlockAt(int32_t index, size_t first, size_t last) const {
   while (first < last) {
     size_t middle = first + (last - first + 1) / 2;
-    if (starts_[middle] <= index) {
+    if (Start(middle) <= index) {
       first = middle;
     } else {
       last = middle - 1;
@@ -88,10 +137,11 @@ size_t ThemeTable::BlockAt(int32_t index, size_t first, size_t last) const {
 }
 
 const ThemeItem* ThemeTable::At(int32_t index) const {
+  CountHeldPlays();
   if (index < 0 || index >= count_) return nullptr;
   size_t in_order = BlockAt(index, 0, order_.size() - 1);
   const Block& block = blocks_[order_[in_order]];
-  return &titles_[Refs(block)[index - starts_[in_order]]];
+  return &titles_[Refs(block)[index - Start(in_order)]];
 }
 
 uint32_t ThemeTable::NewBlock() {
@@ -103,14 +153,14 @@ uint32_t ThemeTable::NewBlock() {
 void ThemeTable::Insert(Ref ref, int32_t position) {
   if (order_.empty()) {
     order_.push_back(NewBlock());
-    starts_.push_back(0);
+    RebuildStarts();
   }
   // At the end the last block takes it; elsewhere the block it lies in.
   size_t in_order =
       position == count_ ? order_.size() - 1 : BlockAt(position, 0, order_.size() - 1);
   uint32_t number = order_[in_order];
   Block& block = blocks_[number];
-  uint32_t offset = static_cast<uint32_t>(position - starts_[in_order]);
+  uint32_t offset = static_cast<uint32_t>(position - Start(in_order));
   uint32_t* refs = Refs(block);
   uint32_t* keys = Keys(block);
   std::memmove(refs + offset + 1, refs + offset, (block.size - offset) * sizeof *refs);
@@ -122,7 +172,10 @@ void ThemeTable::Insert(Ref ref, int32_t position) {
   item.at_least_ = static_cast<uint16_t>(offset);
   ++block.size;
   ++count_;
-  for (size_t later = in_order + 1; later < starts_.size(); ++later) ++starts_[later];
+  size_t group = in_order / kGroup;
+  size_t group_end = std::min(order_.size(), (group + 1) * kGroup);
+  for (size_t later = in_order + 1; later < group_end; ++later) ++starts_[later];
+  for (size_t later = group + 1; later < group_starts_.size(); ++later) ++group_starts_[later];
   if (block.size == block_capacity_) SplitBlock(in_order);
 }
 
@@ -141,8 +194,20 @@ void ThemeTable::SplitBlock(size_t in_order) {
     item.at_least_ = static_cast<uint16_t>(i);
   }
   order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(in_order) + 1, number);
-  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(in_order) + 1,
-                 starts_[in_order] + lower.size);
+  // Every later block moves on by one in the order: about one in
+  // block_size_ insertions makes the starts anew.
+  RebuildStarts();
+}
+
+void ThemeTable::RebuildStarts() {
+  group_starts_.assign((order_.size() + kGroup - 1) / kGroup, 0);
+  starts_.resize(order_.size());
+  int32_t start = 0;
+  for (size_t in_order = 0; in_order < order_.size(); ++in_order) {
+    if (in_order % kGroup == 0) group_starts_[in_order / kGroup] = start;
+    starts_[in_order] = start - group_starts_[in_order / kGroup];
+    start += static_cast<int32_t>(blocks_[order_[in_order]].size);
+  }
 }
 
 void ThemeTable::MarkSeveralHits(Ref ref) {
@@ -172,8 +237,8 @@ void ThemeTable::Fill(const std::vector<Ref>& refs) {
       item.at_least_ = static_cast<uint16_t>(i);
     }
     order_.push_back(number);
-    starts_.push_back(static_cast<int32_t>(first));
   }
+  RebuildStarts();
 }
 
 void Resort(std::unique_ptr<ThemeTable>& table, int32_t rows) {
@@ -190,6 +255,7 @@ void Resort(std::unique_ptr<ThemeTable>& table, int32_t rows) {
     return a.order != b.order ? a.order > b.order : a.position > b.position;
   };
   ThemeTable& old = *table;
+  old.CountHeld();
   size_t wanted = static_cast<size_t>(std::clamp(rows, 0, old.count_));
   std::vector<Row> kept;
   kept.reserve(wanted);

@@ -41,7 +41,7 @@ class ThemeTable {
   static constexpr int32_t kInitialCapacity = 256;
   static constexpr int32_t kGrowth = 256;
   static constexpr int32_t kMaxCapacity = 134217728;  // 2 to the power 27
-  static constexpr size_t kBlockSize = 512;
+  static constexpr size_t kBlockSize = 256;
   static constexpr size_t kMaxBlockSize = 32768;
   static constexpr int32_t kAllRows = 2147483647;
 
@@ -69,10 +69,16 @@ class ThemeTable {
 
   // The item at `index`, or none outside 0 to count - 1. The table keeps it.
   const ThemeItem* At(int32_t index) const;
-  int32_t count() const { return count_; }
+  int32_t count() const {
+    CountHeldPlays();
+    return count_;
+  }
   // The slots a plain array would hold: 256, grown by 256 whenever an
   // insertion finds it full.
-  int32_t capacity() const { return capacity_; }
+  int32_t capacity() const {
+    CountHeldPlays();
+    return capacity_;
+  }
 
  private:
   using Ref = TitleIndex::Ref;
@@ -84,7 +90,23 @@ class ThemeTable {
     std::unique_ptr<uint32_t[]> entries;
   };
 
+  // A play that AddTheme holds back.
+  struct Play {
+    PackedDateTime time;
+    uint32_t hash;
+    uint8_t length;
+    char title[ShortText::kMaxLength];
+  };
+  static constexpr size_t kPlaysAhead = 16;  // a power of 2
+
   ThemeTable(size_t block_size, TitleIndex&& titles);
+  // Counting the plays held back changes nothing a reader can see, so the
+  // readers, const, may do it (a table defined const holds none back).
+  void CountHeldPlays() const {
+    if (held_ != 0) const_cast<ThemeTable*>(this)->CountHeld();
+  }
+  void CountHeld();
+  void Count(const Play& play);
   // The block (in position order) in which position `index` lies, looked for
   // among `first` to `last`.
   size_t BlockAt(int32_t index, size_t first, size_t last) const;
@@ -92,6 +114,11 @@ class ThemeTable {
   int32_t SearchWith(Before before) const;
   uint32_t* Refs(const Block& block) const { return block.entries.get(); }
   uint32_t* Keys(const Block& block) const { return block.entries.get() + block_capacity_; }
+  static constexpr size_t kGroup = 64;
+  int32_t Start(size_t in_order) const {
+    return group_starts_[in_order / kGroup] + starts_[in_order];
+  }
+  void RebuildStarts();
   uint32_t NewBlock();
   void Insert(Ref ref, int32_t position);
   void SplitBlock(size_t in_order);
@@ -104,10 +131,17 @@ class ThemeTable {
   size_t block_capacity_;
   std::vector<Block> blocks_;    // by number; a block keeps its number
   std::vector<uint32_t> order_;  // block numbers in position order
-  std::vector<int32_t> starts_;  // the first position of each, in that order
+  // The first position of each block in that order: that of its group of
+  // kGroup blocks, and its own from there, so that an insertion moves on the
+  // starts of at most kGroup blocks and of the later groups.
+  std::vector<int32_t> group_starts_;
+  std::vector<int32_t> starts_;
   int32_t count_ = 0;
   int32_t capacity_ = kInitialCapacity;
   TitleIndex titles_;
+  Play plays_[kPlaysAhead];
+  size_t oldest_ = 0;  // the first of the plays held back
+  size_t held_ = 0;    // how many
 };
 
 // Replaces `table` by a new table holding, in sorted order, the first `rows`

@@ -8,8 +8,25 @@ constexpr size_t kFirstSlots = 1024;
 
 TitleIndex::TitleIndex(const TitleHashKey& key) : key_(key) {}
 
-TitleIndex::Ref TitleIndex::Find(std::string_view title, Place* place) const {
-  place->hash = static_cast<uint32_t>(TitleHash(key_, title));
+void TitleIndex::FetchSlot(uint32_t hash) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+void TitleIndex::FetchItem(uint32_t hash) const {
+  if (slots_.empty()) return;
+  size_t mask = slots_.size() - 1;
+  for (size_t s = hash & mask; slots_[s].ref != kNoItem; s = (s + 1) & mask) {
+    if (slots_[s].hash == hash) {
+      const char* item = reinterpret_cast<const char*>(&items_[slots_[s].ref]);
+      __builtin_prefetch(item);
+      __builtin_prefetch(item + 63);
+      return;
+    }
+  }
+}
+
+TitleIndex::Ref TitleIndex::Find(std::string_view title, uint32_t hash, Place* place) const {
+  place->hash = hash;
   if (slots_.empty()) return kNoItem;
   size_t mask = slots_.size() - 1;
   for (size_t s = place->hash & mask;; s = (s + 1) & mask) {

@@ -36,8 +36,20 @@ class TitleIndex {
   TitleIndex(TitleIndex&&) = default;
   TitleIndex& operator=(TitleIndex&&) = default;
 
+  // The 32 bits of the hash of `title` that the slots keep.
+  uint32_t HashOf(std::string_view title) const {
+    return static_cast<uint32_t>(TitleHash(key_, title));
+  }
+  // Ask the memory ahead for what Find will read for a title of hash `hash`:
+  // the slot its probe run begins with, and once that is near, the item of
+  // the first slot on the run with the same hash.
+  void FetchSlot(uint32_t hash) const;
+  void FetchItem(uint32_t hash) const;
+
   // The item whose title equals `title`, or kNoItem.
-  Ref Find(std::string_view title, Place* place) const;
+  Ref Find(std::string_view title, Place* place) const { return Find(title, HashOf(title), place); }
+  // The same for a title whose hash (HashOf) is `hash`.
+  Ref Find(std::string_view title, uint32_t hash, Place* place) const;
   // A new item with one hit at `time` for `title`, which Find has just not
   // found at `place`.
   Ref Add(std::string_view title, PackedDateTime time, const Place& place);
