@@ -198,7 +198,8 @@ class PosixStopEvent : public StopEvent {
   }
 
   void InstallControlHandler(EventHandle event) override {
-    if (pipe2(control_wake, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    // Without the pipe the flag still counts, by the end of the wait at the latest.
+    if (pipe2(control_wake, O_NONBLOCK | O_CLOEXEC) != 0) control_wake[0] = control_wake[1] = -1;
     control_signalled.store(0);
     control_event = ToFd(event);
     struct sigaction action;
@@ -216,8 +217,8 @@ class PosixStopEvent : public StopEvent {
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int number : kControlSignals) sigaction(number, &action, nullptr);
-    close(control_wake[0]);
-    close(control_wake[1]);
+    if (control_wake[0] >= 0) close(control_wake[0]);
+    if (control_wake[1] >= 0) close(control_wake[1]);
     control_wake[0] = control_wake[1] = -1;
     control_event = -1;
   }
