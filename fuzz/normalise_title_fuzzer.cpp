@@ -1,6 +1,7 @@
 // The reduction of the player's window text to a title against a model of
 // its rule (recorder/normalise_title.h). The input, cut at 255 bytes as a
-// window text is, is the raw text.
+// window text is, is the raw text in a single-byte code page; the same text in
+// UTF-8 must reduce, character for character, to the same title.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "common/short_text.h"
 #include "fuzz/fuzz_check.h"
 #include "recorder/normalise_title.h"
+#include "recorder/shown_text.h"
 
 namespace {
 
@@ -22,11 +24,29 @@ std::string ModelTitle(const std::string& raw) {
   return rest;
 }
 
+// ISO 8859-1 to UTF-8: one character a byte, as in the single-byte text.
+std::string Utf8(const std::string& latin1) {
+  std::string utf8;
+  for (char byte : latin1) {
+    unsigned char value = static_cast<unsigned char>(byte);
+    if (value < 0x80) {
+      utf8 += byte;
+    } else {
+      utf8 += static_cast<char>(0xC0 | value >> 6);
+      utf8 += static_cast<char>(0x80 | (value & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string raw(reinterpret_cast<const char*>(data), size < 255 ? size : 255);
   ShortText title = NormaliseTitle(ShortText(raw));
-  FUZZ_CHECK(std::string(title.view()) == ModelTitle(raw));
+  const std::string expected = ModelTitle(raw);
+  FUZZ_CHECK(std::string(title.view()) == expected);
+  ShownText shown = NormaliseShownTitle(ShownText(Utf8(raw)));
+  FUZZ_CHECK(std::string(shown.view()) == Utf8(expected));
   return 0;
 }
