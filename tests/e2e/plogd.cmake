@@ -20,3 +20,12 @@ if(NOT WIN32)
   add_dependencies(plogd_posix_e2e_tests plogd stand_in_player send_stop_datagram)
   set_tests_properties(plogd_posix_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
 endif()
+
+if(NOT WIN32)
+  # The MPRIS source: each test starts a session bus and the players of its own.
+  plog_add_test(plogd_mpris_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_mpris_test.cpp
+    LIBS plogd_e2e_support)
+  add_dependencies(plogd_mpris_e2e_tests plogd stand_in_mpris_player)
+  set_tests_properties(plogd_mpris_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+endif()

@@ -1,0 +1,137 @@
+// The Linux recorder against MPRIS players on a session bus of the test's own:
+// the stand-in MPRIS player (which `playerctl` must read as a real player),
+// the real player mpv with its MPRIS plugin, two players at once, the one
+// PLOGD_PLAYER names, and a player that leaves the bus.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plogd_test_support.h"
+#include "tests/support/private_session_bus_posix.h"
+#include "tests/support/stand_in_mpris_player_posix.h"
+
+namespace {
+
+constexpr char kPlayerctl[] = "/usr/bin/playerctl";
+
+// The recorder of one test: MPRIS alone, the player PLOGD_PLAYER names, the
+// now-playing line "<title>" or "none", and the play log.
+class MprisRecorder {
+ public:
+  MprisRecorder(const std::string& folder, const char* wanted = nullptr)
+      : now_playing_(JoinPath(folder, "np.txt")), log_(JoinPath(folder, "play.log")) {
+    setenv("PLOGD_SOURCE", "mpris", 1);
+    if (wanted != nullptr) {
+      setenv("PLOGD_PLAYER", wanted, 1);
+    } else {
+      unsetenv("PLOGD_PLAYER");
+    }
+    program_ = StartProgram("plogd", {now_playing_, "<", ">", "none", log_});
+    EXPECT_NE(program_, nullptr);
+  }
+  ~MprisRecorder() {
+    unsetenv("PLOGD_SOURCE");
+    unsetenv("PLOGD_PLAYER");
+  }
+  const std::string& now_playing() const { return now_playing_; }
+
+  // Stops the recorder with /U; the titles of its play log.
+  std::vector<std::string> Stop() {
+    EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+    if (program_) {
+      EXPECT_EQ(program_->Wait(kOutcomeMs), 0);
+    }
+    EXPECT_EQ(Shown(now_playing_), "none\r\n");
+    return Titles(ReadRecords(log_));
+  }
+
+ private:
+  std::string now_playing_, log_;
+  std::unique_ptr<RunningProgram> program_;
+};
+
+TEST(PlogdMprisTest, StandInPlayerIsRecordedAndPlayerctlReadsIt) {
+  IsolateStopEvents();
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer player(bus, "stand_in");
+  player.Show("Playing", "One More Time", {"Daft Punk"});
+  ProgramResult read = RunProgram(kPlayerctl, {"--player=stand_in", "metadata", "--format",
+                                               "{{artist}} | {{title}} | {{status}}"});
+  EXPECT_EQ(read.exit_code, 0) << read.err;
+  EXPECT_EQ(read.out, "Daft Punk | One More Time | Playing\n");
+
+  MprisRecorder recorder(bus.folder());
+  EXPECT_SHOWN(recorder.now_playing(), "<Daft Punk - One More Time>\r\n");
+  // The stored title is in the OEM code page, as a window's title is.
+  player.Show("Playing", "Caf\xC3\xA9", {"Ann", "Bob"});
+  EXPECT_SHOWN(recorder.now_playing(), "<Ann, Bob - Caf\x82>\r\n");
+  player.Show("Paused", "Caf\xC3\xA9", {"Ann", "Bob"});
+  EXPECT_SHOWN(recorder.now_playing(), "none\r\n");
+  player.Show("Playing", "Caf\xC3\xA9", {"Ann", "Bob"});
+  EXPECT_SHOWN(recorder.now_playing(), "<Ann, Bob - Caf\x82>\r\n");
+  player.Leave();
+  EXPECT_SHOWN(recorder.now_playing(), "none\r\n");
+  player.Show("Playing", "Back");
+  EXPECT_SHOWN(recorder.now_playing(), "<Back>\r\n");
+  EXPECT_EQ(recorder.Stop(),
+            (std::vector<std::string>{"Daft Punk - One More Time", "Ann, Bob - Caf\x82",
+                                      "Ann, Bob - Caf\x82", "Back"}));
+}
+
+TEST(PlogdMprisTest, RealPlayerMpvIsRecordedAcrossAPause) {
+  IsolateStopEvents();
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  // A short tone with its artist and title in Vorbis comments.
+  const std::string tags = JoinPath(bus.folder(), "tags.txt");
+  const std::string tone = JoinPath(bus.folder(), "tone.ogg");
+  ASSERT_TRUE(WriteWholeFile(tags, "ARTIST=Test Artist\nTITLE=Test Title\n"));
+  ProgramResult made = RunProgram("/usr/bin/sox", {"-n", "--comment-file", tags, "-r", "8000",
+                                                   "-c", "1", tone, "synth", "2", "sine", "440"});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  auto mpv = StartProgram("/usr/bin/mpv",
+                          {"--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null",
+                           "--vo=null", "--loop-file=inf", tone});
+  ASSERT_NE(mpv, nullptr);
+  ASSERT_TRUE(bus.AwaitPlayer("mpv")) << "mpv did not come on the bus";
+
+  MprisRecorder recorder(bus.folder());
+  EXPECT_SHOWN(recorder.now_playing(), "<Test Artist - Test Title>\r\n");
+  EXPECT_EQ(RunProgram(kPlayerctl, {"--player=mpv", "pause"}).exit_code, 0);
+  EXPECT_SHOWN(recorder.now_playing(), "none\r\n");
+  EXPECT_EQ(RunProgram(kPlayerctl, {"--player=mpv", "play"}).exit_code, 0);
+  EXPECT_SHOWN(recorder.now_playing(), "<Test Artist - Test Title>\r\n");
+  EXPECT_EQ(recorder.Stop(),
+            (std::vector<std::string>{"Test Artist - Test Title", "Test Artist - Test Title"}));
+}
+
+TEST(PlogdMprisTest, PlayingPlayerOfTwoOrTheOneNamedIsRecorded) {
+  IsolateStopEvents();
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer first(bus, "first"), second(bus, "second");
+  first.Show("Paused", "Held", {"First"});
+  second.Show("Playing", "Song", {"Second"});
+  {
+    MprisRecorder recorder(bus.folder());
+    EXPECT_SHOWN(recorder.now_playing(), "<Second - Song>\r\n");
+    second.Leave();
+    EXPECT_SHOWN(recorder.now_playing(), "none\r\n");
+    first.Show("Playing", "Held", {"First"});
+    EXPECT_SHOWN(recorder.now_playing(), "<First - Held>\r\n");
+    EXPECT_EQ(recorder.Stop(), (std::vector<std::string>{"Second - Song", "First - Held"}));
+  }
+  first.Show("Paused", "Held", {"First"});
+  second.Show("Playing", "Song", {"Second"});
+  MprisRecorder recorder(MakeTempFolder(), "first");
+  // The named player is paused: the other one's play is not taken.
+  EXPECT_SHOWN(recorder.now_playing(), "none\r\n");
+  first.Show("Playing", "Named", {"First"});
+  EXPECT_SHOWN(recorder.now_playing(), "<First - Named>\r\n");
+  EXPECT_EQ(recorder.Stop(), (std::vector<std::string>{"First - Named"}));
+}
+
+}  // namespace
