@@ -2,11 +2,12 @@
 // one a recorder step without the second's wait between them (100,000 looks
 // stand for about 28 hours of recording). Prints, after 1, 10, 100, ... looks
 // and at the end, the heap in use (glibc's count), the resident memory, the
-// mean time of a look and the most bus calls a look made. Run by
+// mean wall and CPU time of a look and the most bus calls a look made. Run by
 // bench/mpris_long_run, which gives it a session bus and players.
 //
 //   mpris_look_loop LOOKS [PLAYER]
 #include <malloc.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,12 @@ long ResidentKib() {
   return -1;
 }
 
+double CpuMicroseconds() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,20 +48,22 @@ int main(int argc, char** argv) {
   int most_calls = 0;
   std::string last;
   auto start = std::chrono::steady_clock::now();
-  std::printf("%10s %12s %12s %10s %9s %8s  %s\n", "looks", "heap bytes", "resident KiB",
-              "us a look", "calls max", "changes", "title");
+  const double cpu_start = CpuMicroseconds();
+  std::printf("%10s %12s %12s %10s %10s %9s %8s  %s\n", "looks", "heap bytes", "resident KiB",
+              "us a look", "CPU us", "calls max", "changes", "title");
   for (long done = 1, report = 1; done <= looks; ++done) {
     if (player.Look(&title) == MprisFound::Player) ++found;
     if (title != last) ++changes;
     last = title;
     if (player.LastBusCalls() > most_calls) most_calls = player.LastBusCalls();
     if (done == report || done == looks) {
-      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
-                                                            start)
-                      .count() /
-                  static_cast<double>(done);
-      std::printf("%10ld %12zu %12ld %10.1f %9d %8ld  %s\n", done, mallinfo2().uordblks,
-                  ResidentKib(), us, most_calls, changes, title.c_str());
+      double us =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count() /
+          static_cast<double>(done);
+      double cpu_us = (CpuMicroseconds() - cpu_start) / static_cast<double>(done);
+      std::printf("%10ld %12zu %12ld %10.1f %10.1f %9d %8ld  %s\n", done, mallinfo2().uordblks,
+                  ResidentKib(), us, cpu_us, most_calls, changes, title.c_str());
       std::fflush(stdout);
       report *= 10;
     }
