@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,30 @@ Seen LookOnce(MprisPlayer& player) {
   EXPECT_LE(player.LastBusCalls(), MprisPlayer::kMaxBusCalls);
   return seen;
 }
+
+// The bus variables of this process, given back at the end of a test.
+class SavedBusVariables {
+ public:
+  SavedBusVariables() {
+    for (int i = 0; i < 2; ++i) {
+      const char* value = std::getenv(kNames[i]);
+      saved_[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+  }
+  ~SavedBusVariables() {
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i]) {
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kNames[i]);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[2] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+  std::optional<std::string> saved_[2];
+};
 
 #define EXPECT_SEEN(player, expected_found, expected_title) \
   do {                                                      \
@@ -146,6 +171,7 @@ TEST(MprisPlayerTest, PlayerThatDoesNotAnswerIsPassedOverUnlessItWasPlaying) {
 }
 
 TEST(MprisPlayerTest, NoBusIsNothingFoundAndALaterBusIsFound) {
+  SavedBusVariables saved;
   std::string empty = MakeTempFolder();
   ASSERT_FALSE(empty.empty());
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -197,6 +223,7 @@ class MuteBus {
 };
 
 TEST(MprisPlayerTest, BusThatNeverAnswersHoldsNoLook) {
+  SavedBusVariables saved;
   MuteBus mute;
   setenv("DBUS_SESSION_BUS_ADDRESS", mute.Address().c_str(), 1);
   MprisPlayer player("");
@@ -206,7 +233,6 @@ TEST(MprisPlayerTest, BusThatNeverAnswersHoldsNoLook) {
     ASSERT_EQ(seen.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(seen.get().found, MprisFound::NoBus);
   }
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace
