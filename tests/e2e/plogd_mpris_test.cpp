@@ -17,7 +17,8 @@ namespace {
 constexpr char kPlayerctl[] = "/usr/bin/playerctl";
 
 // The recorder of one test: MPRIS alone, the player PLOGD_PLAYER names, the
-// now-playing line "<title>" or "none", and the play log.
+// now-playing line "<title>" or "none", and the play log. Its stop socket is
+// in the runtime folder of the test's session bus.
 class MprisRecorder {
  public:
   MprisRecorder(const std::string& folder, const char* wanted = nullptr)
@@ -53,7 +54,6 @@ class MprisRecorder {
 };
 
 TEST(PlogdMprisTest, StandInPlayerIsRecordedAndPlayerctlReadsIt) {
-  IsolateStopEvents();
   PrivateSessionBus bus;
   ASSERT_TRUE(bus.running());
   StandInMprisPlayer player(bus, "stand_in");
@@ -82,7 +82,6 @@ TEST(PlogdMprisTest, StandInPlayerIsRecordedAndPlayerctlReadsIt) {
 }
 
 TEST(PlogdMprisTest, RealPlayerMpvIsRecordedAcrossAPause) {
-  IsolateStopEvents();
   PrivateSessionBus bus;
   ASSERT_TRUE(bus.running());
   // A short tone with its artist and title in Vorbis comments.
@@ -109,7 +108,6 @@ TEST(PlogdMprisTest, RealPlayerMpvIsRecordedAcrossAPause) {
 }
 
 TEST(PlogdMprisTest, PlayingPlayerOfTwoOrTheOneNamedIsRecorded) {
-  IsolateStopEvents();
   PrivateSessionBus bus;
   ASSERT_TRUE(bus.running());
   StandInMprisPlayer first(bus, "first"), second(bus, "second");

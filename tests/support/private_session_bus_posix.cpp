@@ -1,5 +1,6 @@
 #include "tests/support/private_session_bus_posix.h"
 
+#include <sys/stat.h>
 #include <systemd/sd-bus.h>
 
 #include <chrono>
@@ -105,7 +106,8 @@ PrivateSessionBus::PrivateSessionBus()
     : folder_(MakeTempFolder()),
       saved_address_(Variable("DBUS_SESSION_BUS_ADDRESS")),
       saved_runtime_(Variable("XDG_RUNTIME_DIR")) {
-  if (folder_.empty()) return;
+  // A runtime folder is the user's alone; the recorder keeps its stop socket there too.
+  if (folder_.empty() || chmod(folder_.c_str(), 0700) != 0) return;
   const std::string address = "unix:path=" + JoinPath(folder_, "bus");
   setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);

@@ -1,6 +1,7 @@
 // A session bus of the test's own, for the tests of the MPRIS source: a
 // dbus-daemon --session that this object starts and ends, listening at "bus"
-// in a new folder that also serves as the test's XDG_RUNTIME_DIR. While it
+// in a new private folder that also serves as the test's XDG_RUNTIME_DIR (so
+// that a recorder started meanwhile has a stop socket of its own). While it
 // lives, this process and the programs it starts find the bus through
 // DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR; their earlier values come back
 // at its end.
