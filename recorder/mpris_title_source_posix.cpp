@@ -1,5 +1,43 @@
-#include "recorder/mpris_title_source.h"
+#include <string>
 
-// The slot for the session bus reader; until it is built, no MPRIS player is
-// found.
-TitleSource* PlatformMprisTitleSource(CodePage&, std::string_view) { return nullptr; }
+#include "recorder/code_page_tables_posix.h"
+#include "recorder/mpris_player_posix.h"
+#include "recorder/mpris_title_source.h"
+#include "recorder/stored_title.h"
+
+namespace {
+
+// The metadata text takes the window text's path to the stored title, from
+// the ANSI code page on, without the window title's reduction.
+class PosixMprisTitleSource : public TitleSource {
+ public:
+  PosixMprisTitleSource(CodePage& code_page, std::string_view player)
+      : code_page_(code_page), player_(std::string(player)) {}
+
+  PlayerState Read(PlayerTitle* title) override {
+    MprisFound found = player_.Look(&text_);
+    title->stored = StoredTitle(LocaleCodePageTables().Utf8ToAnsi(text_), code_page_);
+    title->shown.Assign(text_);
+    switch (found) {
+      case MprisFound::Player:
+        return PlayerState::Found;
+      case MprisFound::NoPlayer:
+        return PlayerState::NotFound;
+      case MprisFound::NoBus:
+        break;
+    }
+    return PlayerState::Unreachable;
+  }
+
+ private:
+  CodePage& code_page_;
+  MprisPlayer player_;
+  std::string text_;  // kept for its capacity
+};
+
+}  // namespace
+
+TitleSource* PlatformMprisTitleSource(CodePage& code_page, std::string_view player) {
+  static PosixMprisTitleSource source(code_page, player);
+  return &source;
+}
