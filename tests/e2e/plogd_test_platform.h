@@ -7,9 +7,10 @@
 // Gives this test process and the programs it starts a StopEvent of their
 // own, so that a recorder of another test executable, or the user's own, is
 // never met, and checks that this worked. Linux: XDG_RUNTIME_DIR points at a
-// new private folder, where the stop socket is not yet. Windows: the tests
-// run under Wine, whose prefix has a wineserver of its own, and no recorder
-// holds the event there yet. Empty when isolated; otherwise why not, for the
+// new private folder, where the stop socket is not yet, and no session bus
+// is named, so that no player of the user's is seen through MPRIS. Windows:
+// the tests run under Wine, whose prefix has a wineserver of its own, and no
+// recorder holds the event there yet. Empty when isolated; otherwise why not, for the
 // tests to skip with. Isolates once per process; later calls give the same.
 std::string IsolateStopEvents();
 

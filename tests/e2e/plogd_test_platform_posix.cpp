@@ -18,6 +18,9 @@ std::string MakePrivateRuntimeFolder() {
     return "the stop socket's path is too long: " + socket_path;
   }
   if (setenv("XDG_RUNTIME_DIR", folder.c_str(), 1) != 0) return "XDG_RUNTIME_DIR cannot be set";
+  // Nor the user's session bus: a player playing there would be recorded.
+  // The bus is then the folder's, which has none.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
   // What the recorders will see: the folder ours alone, and no recorder in it.
   struct stat status;
   const char* seen = std::getenv("XDG_RUNTIME_DIR");
