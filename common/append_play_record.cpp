@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/mend_torn_record.h"
 #include "common/play_log.h"
 
 namespace {
@@ -31,11 +32,12 @@ class AppendTarget {
 
   // One write of the whole record; a write that fails or comes up short is cut
   // back to `size`, so that no record cut short stays in the log to put every
-  // later record out of step.
-  void WriteRecord(int64_t size, const uint8_t* record, size_t length) {
+  // later record out of step. True when the whole record went out.
+  bool WriteRecord(int64_t size, const uint8_t* record, size_t length) {
     IoResult written = files_.Write(file_, record, length);
-    if (written.ok && written.bytes == length) return;
+    if (written.ok && written.bytes == length) return true;
     files_.CutBack(file_, size);
+    return false;
   }
 
  private:
@@ -47,7 +49,7 @@ class AppendTarget {
 }  // namespace
 
 void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
-                      const ShortText& title) {
+                      const ShortText& title, int64_t* log_end) {
   uint8_t record[kStampBytes + 1 + ShortText::kMaxLength];
   for (int i = 0; i < kStampBytes; ++i) record[i] = static_cast<uint8_t>(stamp >> (8 * i));
   record[kStampBytes] = static_cast<uint8_t>(title.size());
@@ -58,7 +60,22 @@ void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime s
   if (!log.Open(path)) return;
   int64_t size = log.SeekToEnd();
   if (size < 0) return;
+  if (log_end != nullptr && size != *log_end && size != 0) {
+    // Not where the last append left it (and not empty, which is whole): a
+    // cut-back of ours that failed, a crash, another program. Walk on from there (from the start when the log
+    // is shorter) and mend a record cut short before appending after it.
+    int64_t end = -1;
+    TailOutcome tail = MendTornRecord(files, path, *log_end <= size ? *log_end : 0, &end);
+    if (tail == TailOutcome::Unmended) {
+      // A record after it would be out of step: the next append tries again.
+      *log_end = end;
+      return;
+    }
+    size = log.SeekToEnd();
+    if (size < 0) return;
+  }
   // Every record must stay readable with 32-bit positions.
   if (size + static_cast<int64_t>(length) > kMaxPlayLogSize) return;
-  log.WriteRecord(size, record, length);
+  bool whole = log.WriteRecord(size, record, length);
+  if (log_end != nullptr) *log_end = whole ? size + static_cast<int64_t>(length) : size;
 }

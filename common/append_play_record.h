@@ -9,12 +9,21 @@
 #ifndef PLOG_COMMON_APPEND_PLAY_RECORD_H_
 #define PLOG_COMMON_APPEND_PLAY_RECORD_H_
 
+#include <cstdint>
+
 #include "common/file_system.h"
 #include "common/packed_date_time.h"
 #include "common/short_text.h"
 
 // `path` is not empty and `title` holds 1 to 255 bytes.
+//
+// `log_end`, for the running recorder only: where its own last append left the
+// end of the log (-1 when unknown), updated by every append. When the log's
+// size differs from it, the log is walked on from there and a record cut short
+// at its end is mended first (see MendTornRecord); a log that cannot be mended
+// gets no record after such a record, which would be out of step. A log that
+// cannot be read is appended to as it is.
 void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
-                      const ShortText& title);
+                      const ShortText& title, int64_t* log_end = nullptr);
 
 #endif  // PLOG_COMMON_APPEND_PLAY_RECORD_H_

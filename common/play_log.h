@@ -1,8 +1,10 @@
 // The play log: PlayRecords one after another from offset 0, with no header,
 // trailer or separator. A record is a PackedDateTime stored least significant
 // byte first, a length byte L and L title bytes (5 to 260 bytes in all).
-// Records are only ever appended; positions and sizes stay within signed 32
-// bits, so a log holds at most 2,147,483,647 bytes.
+// Records are only ever appended; the one exception is the running recorder,
+// which cuts off a record cut short at the end (see MendTornRecord). Positions
+// and sizes stay within signed 32 bits, so a log holds at most 2,147,483,647
+// bytes.
 #ifndef PLOG_COMMON_PLAY_LOG_H_
 #define PLOG_COMMON_PLAY_LOG_H_
 

@@ -58,6 +58,7 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   events.InstallControlHandler(own);
 
   SampleStep step(arguments, platform.titles, platform.files, platform.clock);
+  step.MendPlayLog();
   // A failed wait samples like a time-out; only a signal ends the loop.
   while (events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) step.Run();
   // StopFlag: the final step gives the empty title.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/append_play_record.h"
+#include "common/mend_torn_record.h"
 #include "recorder/line_form.h"
 
 namespace {
@@ -38,6 +39,12 @@ void SampleStep::Run() {
 
 void SampleStep::RunFinal() { Take(PlayerTitle()); }
 
+void SampleStep::MendPlayLog() {
+  if (!arguments_.play_log.openable || arguments_.play_log.text.empty()) return;
+  // An unreadable log leaves the end unknown: the first append looks again.
+  MendTornRecord(files_, arguments_.play_log.text, 0, &log_end_);
+}
+
 void SampleStep::Take(const PlayerTitle& title) {
   if (title.stored == last_title_) return;
   last_title_ = title.stored;
@@ -47,7 +54,8 @@ void SampleStep::Take(const PlayerTitle& title) {
   if (last_title_.empty() || !arguments_.play_log.openable || arguments_.play_log.text.empty()) {
     return;
   }
-  AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_), last_title_);
+  AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_), last_title_,
+                   &log_end_);
 }
 
 void SampleStep::WriteNowPlaying() {

@@ -14,6 +14,8 @@
 #ifndef PLOG_RECORDER_SAMPLE_STEP_H_
 #define PLOG_RECORDER_SAMPLE_STEP_H_
 
+#include <cstdint>
+
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/short_text.h"
@@ -30,6 +32,9 @@ class SampleStep {
   void Run();
   // The final step, once StopFlag is set.
   void RunFinal();
+  // Once, after taking over and before the first step: a play log that ends
+  // inside a record is cut back to the end of its last whole record.
+  void MendPlayLog();
 
   const ShortText& last_title() const { return last_title_; }
 
@@ -42,6 +47,7 @@ class SampleStep {
   FileSystem& files_;
   Clock& clock_;
   ShortText last_title_ = "<plog>";
+  int64_t log_end_ = -1;  // where the last append left the log's end; -1 unknown
 };
 
 #endif  // PLOG_RECORDER_SAMPLE_STEP_H_

@@ -120,6 +120,26 @@ TEST_F(PlogdTest, RecordsTitleChangesAndHandsOverToALaterRecorder) {
   ExpectStampsWithin(records, earliest, latest);
 }
 
+// A log left ending inside a record (here 7 bytes of one, a write cut short
+// whose cut-back failed) is cut back to its last whole record after the
+// recorder takes over, so that its plays are read in step.
+TEST_F(PlogdTest, ARecordCutShortIsCutOffBeforeTheFirstStep) {
+  const std::string np = File("np.txt"), log = File("play.log");
+  const std::string whole = std::string("\xCA\x73\x8A\x28\x03") + "abc";
+  const std::string torn = std::string("\xCA\x73\x8A\x28\x0E") + "Ar";  // of 19 bytes
+  ASSERT_TRUE(WriteWholeFile(log, whole + torn));
+  StandInPlayer player;
+  player.Show("1. Artist - Title - Winamp");
+  auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np, "<Artist - Title>\r\n");
+  EXPECT_EQ(RunPlogd({"/u"}), 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  std::vector<Record> records = ReadRecords(log);
+  EXPECT_EQ(Titles(records), (std::vector<std::string>{"abc", "Artist - Title"}));
+  EXPECT_EQ(ReadWholeFile(log).value_or("").size(), whole.size() + 5 + 14);
+}
+
 TEST_F(PlogdTest, StopWithinTheFirstSecondRunsOnlyTheFinalStep) {
   const std::string np = File("np.txt"), log = File("play.log");
   StandInPlayer player;

@@ -214,4 +214,35 @@ TEST_F(RecorderRunTest, ADeviceANewFileOrAnEarlierLineIsANowPlayingFile) {
   }
 }
 
+// A write cut after 7 bytes whose cut-back is refused leaves a record cut
+// short. The next recorder cuts it off after taking over and before its first
+// step, so that its four plays are read back; one that is not the running
+// recorder never touches the log.
+TEST_F(RecorderRunTest, ARecordCutShortIsCutOffAtTheStart) {
+  const std::string earlier = RecordBytes(0x288A73CA, "earlier");
+  files_.SetContents("play.log", earlier);
+  files_.CutNthWrite(2, 7);  // the now-playing line is the first write
+  files_.FailNth(FileOp::CutBack, 1);
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  ScriptedWindow first({"1. Artist - Title - Winamp"});
+  EXPECT_EQ(Run({"np.txt", "", "", "", "play.log"}, first), 0);
+  ASSERT_EQ(files_.Contents("play.log"),
+            earlier + RecordBytes(0x288A73CA, "Artist - Title").substr(0, 7));
+
+  events_.creates = {CreateOutcome::Failed};
+  EXPECT_EQ(Run({"np.txt", "", "", "", "play.log"}), 253);
+  events_.opens = {true};
+  EXPECT_EQ(Run({"/U"}), 254);
+  EXPECT_EQ(files_.Contents("play.log")->size(), earlier.size() + 7) << "not the running one";
+
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut, WaitOutcome::TimedOut,
+                   WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  ScriptedWindow next({"1. B - Winamp", "2. C - Winamp", "3. D - Winamp", "4. E - Winamp"});
+  EXPECT_EQ(Run({"np.txt", "", "", "", "play.log"}, next), 0);
+  const uint32_t stamp = 0x288A73CA;
+  EXPECT_EQ(files_.Contents("play.log"), earlier + RecordBytes(stamp, "B") +
+                                             RecordBytes(stamp, "C") + RecordBytes(stamp, "D") +
+                                             RecordBytes(stamp, "E"));
+}
+
 }  // namespace

@@ -1,0 +1,72 @@
+#include "common/mend_torn_record.h"
+
+#include "common/play_log.h"
+#include "common/play_log_reader.h"
+#include "common/record_walk.h"
+
+namespace {
+
+// The bytes that the record cut short at `end` lacks, for a log of `size`
+// bytes; 0 when it cannot be told.
+int64_t MissingBytes(FileSystem& files, const ShortText& path, int64_t end, int64_t size) {
+  int64_t kept = size - end;
+  if (kept < kRecordHeadBytes) return kRecordHeadBytes - kept;  // a length of 0 completes it
+  FileHandle file;
+  if (!files.Open(path, OpenMode::ReadExisting, &file).ok) return 0;
+  uint8_t length = 0;
+  int64_t at = 0;
+  bool read = files.Seek(file, end + kStampBytes, SeekFrom::Begin, &at).ok &&
+              files.Read(file, &length, 1).bytes == 1;
+  files.Close(file);
+  return read ? kRecordHeadBytes + length - kept : 0;
+}
+
+// Ends the log at `path`, which has a record cut short at `end`, at a record
+// boundary: cut back to `end`, or where the file system refuses that (an
+// append-only file), the record completed with zero bytes so that the records
+// after it stay in step. The new end, or -1.
+int64_t Mend(FileSystem& files, const ShortText& path, int64_t end) {
+  FileHandle file;
+  if (!files.Open(path, OpenMode::WriteExisting, &file).ok) return -1;
+  int64_t mended = -1;
+  int64_t size = -1;
+  // Only a tail shorter than any record is taken off: a log that changed
+  // since the walk is left as it is, and the next append looks again.
+  if (files.Seek(file, 0, SeekFrom::End, &size).ok && size > end &&
+      size - end < kLongestRecordBytes) {
+    int64_t missing = 0;
+    int64_t at = -1;
+    if (files.CutBack(file, end).ok) {
+      mended = end;
+    } else if ((missing = MissingBytes(files, path, end, size)) > 0 &&
+               files.Seek(file, 0, SeekFrom::End, &at).ok && at == size) {
+      static const uint8_t kZeros[kLongestRecordBytes] = {};
+      IoResult written = files.Write(file, kZeros, static_cast<size_t>(missing));
+      if (written.ok && written.bytes == static_cast<size_t>(missing)) mended = size + missing;
+    }
+  }
+  files.Close(file);
+  return mended;
+}
+
+}  // namespace
+
+TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t from, int64_t* end) {
+  if (from < 0 || from > kMaxPlayLogSize) from = 0;
+  PlayLogReader reader(files);
+  reader.Open(path);
+  RecordWalk walk(reader, static_cast<int32_t>(from));
+  PlayRecord record;
+  while (walk.Next(&record)) {
+  }
+  reader.Close();
+  if (walk.status() != StreamStatus::Ok && walk.status() != StreamStatus::ReadShort) {
+    return TailOutcome::Unreadable;
+  }
+  *end = walk.end();
+  if (walk.status() == StreamStatus::Ok) return TailOutcome::Whole;
+  int64_t mended = Mend(files, path, walk.end());
+  if (mended < 0) return TailOutcome::Unmended;
+  *end = mended;
+  return TailOutcome::Mended;
+}
