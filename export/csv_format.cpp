@@ -2,37 +2,49 @@
 
 void CsvFormat::Begin() { out_.Append("local_time,utc_time,artist,title,stored_title\r\n"); }
 
-void CsvFormat::AppendField(std::string_view stored, std::string* out) {
-  size_t start = out->size();
-  text_.AppendUtf8(stored, out);
+namespace {
+
+bool NeedsQuotes(std::string_view field) {
   bool plain = true;
-  for (size_t i = start; i < out->size() && plain; ++i) {
-    char c = (*out)[i];
-    plain = c != ',' && c != '"' && c != '\r' && c != '\n';
+  for (char c : field) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
+  return !plain;
+}
+
+void AppendField(std::string_view field, std::string* out) {
+  if (!NeedsQuotes(field)) {
+    out->append(field);
+    return;
   }
-  if (plain) return;
-  field_.assign(*out, start, std::string::npos);
-  out->resize(start);
   out->push_back('"');
-  for (char c : field_) {
+  for (char c : field) {
     if (c == '"') out->push_back('"');
     out->push_back(c);
   }
   out->push_back('"');
 }
 
+}  // namespace
+
 void CsvFormat::Add(const Play& play) {
   std::string& row = out_.text();
-  AppendIsoTime(play.local_time, &row);
+  local_time_.Append(play.local_time, &row);
   row.push_back(',');
-  AppendIsoTime(play.utc_time, &row);
+  utc_time_.Append(play.utc_time, &row);
   row.append("Z,");
-  TitleParts parts = SplitTitle(play.stored_title);
-  AppendField(parts.artist, &row);
-  row.push_back(',');
-  AppendField(parts.title, &row);
-  row.push_back(',');
-  AppendField(play.stored_title, &row);
+  title_.clear();
+  text_.AppendUtf8(play.stored_title, &title_);
+  // " - " and the bytes that need quotes are ASCII, which UTF-8 keeps as they
+  // are: the UTF-8 text splits where the stored bytes do.
+  TitleParts parts = SplitTitle(title_);
+  if (!NeedsQuotes(title_)) {
+    row.append(parts.artist).append(",").append(parts.title).append(",").append(title_);
+  } else {
+    AppendField(parts.artist, &row);
+    row.push_back(',');
+    AppendField(parts.title, &row);
+    row.push_back(',');
+    AppendField(title_, &row);
+  }
   row.append("\r\n");
   out_.Written();
 }

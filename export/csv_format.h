@@ -21,11 +21,11 @@ class CsvFormat : public ExportFormat {
   void Add(const Play& play) override;
 
  private:
-  void AppendField(std::string_view stored, std::string* out);
-
   const TitleText& text_;
   OutputBuffer& out_;
-  std::string field_;  // one field's UTF-8 text, kept for its capacity
+  std::string title_;  // the title's UTF-8 text, kept for its capacity
+  IsoTimeWriter local_time_;
+  IsoTimeWriter utc_time_;
 };
 
 #endif  // PLOG_EXPORT_CSV_FORMAT_H_

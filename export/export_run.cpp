@@ -41,8 +41,10 @@ class ReplacingFileSink : public OutputSink {
     return created;
   }
   IoResult WriteAll(std::string_view bytes) override { return system_.WriteAll(file_, bytes); }
-  IoResult Commit() {
-    IoResult finished = system_.Finish(file_);
+  // `replaces`: FILE holds an older export, which must not be lost to a
+  // crash; a new name has nothing to lose and is not waited for.
+  IoResult Commit(bool replaces) {
+    IoResult finished = system_.Finish(file_, replaces);
     file_ = FileHandle();
     if (finished.ok) finished = system_.Replace(temporary_, name_);
     if (finished.ok) open_ = false;
@@ -66,9 +68,17 @@ class Progress {
         log_(log),
         shown_(system.StandardErrorIsTerminal()),
         start_(shown_ ? system.Milliseconds() : 0) {}
-  ~Progress() {
+  ~Progress() { Clear(); }
+
+  // Blanks the line shown, so that what follows on standard error starts clean.
+  void Clear() {
     if (percent_ >= 0) system_.WriteStandardError("\r" + std::string(line_length_, ' ') + "\r");
+    percent_ = -1;
+    shown_ = false;
   }
+
+  // False where no progress is ever shown (standard error is no terminal).
+  bool active() const { return shown_; }
 
   void Show(int64_t position, int64_t size) {
     if (!shown_ || size <= 0) return;
@@ -202,9 +212,10 @@ int Run::Export(const ExportOptions& options) {
   RecordWalk walk(reader);
   PlayRecord record;
   for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
-    if (records % 4096 == 0) progress.Show(record.offset, reader.Size());
+    if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, reader.Size());
     queue.AddRecord(record.stamp, record.title);
   }
+  progress.Clear();
   if (walk.status() == StreamStatus::AccessFailed) {
     return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(reader.error_code()));
   }
@@ -216,7 +227,7 @@ int Run::Export(const ExportOptions& options) {
     return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(out.error_code()));
   }
   if (to_file) {
-    IoResult committed = file.Commit();
+    IoResult committed = file.Commit(!out_looked.ok || out_facts.kind != FileKind::Absent);
     if (!committed.ok) {
       return Fail(kExitOutput,
                   "cannot write " + shown_output + ": " + Reason(committed.error_code));

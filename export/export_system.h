@@ -34,8 +34,10 @@ class ExportSystem {
   virtual IoResult OpenDevice(const std::string& name, FileHandle* file) = 0;
   // Writes all of `bytes` to `file`.
   virtual IoResult WriteAll(FileHandle file, std::string_view bytes) = 0;
-  // Makes the written file lasting and closes it.
-  virtual IoResult Finish(FileHandle file) = 0;
+  // Closes the written file; with `lasting`, once its bytes are on the disk
+  // (fsync, FlushFileBuffers), so that a crash after the replacement cannot
+  // leave less than the old file held.
+  virtual IoResult Finish(FileHandle file, bool lasting) = 0;
   // Puts `temporary` in the place of `name`, in one step: `name` is either
   // the old file or the new one, never a part. Nothing to do for an empty
   // `temporary`.

@@ -79,11 +79,11 @@ class PosixExportSystem : public ExportSystem {
     return WriteAllTo(static_cast<int>(file.value), bytes);
   }
 
-  IoResult Finish(FileHandle file) override {
+  IoResult Finish(FileHandle file, bool lasting) override {
     int fd = static_cast<int>(file.value);
     IoResult result;
     // A device or pipe has nothing to make lasting.
-    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) result = PosixError();
+    if (lasting && fsync(fd) != 0 && errno != EINVAL && errno != EROFS) result = PosixError();
     if (close(fd) != 0 && errno != EINTR && result.ok) result = PosixError();
     return result;
   }

@@ -83,10 +83,12 @@ class Win32ExportSystem : public ExportSystem {
     return WriteAllTo(ToHandle(file), bytes);
   }
 
-  IoResult Finish(FileHandle file) override {
+  IoResult Finish(FileHandle file, bool lasting) override {
     IoResult result;
     DWORD type = GetFileType(ToHandle(file));
-    if (type == FILE_TYPE_DISK && !FlushFileBuffers(ToHandle(file))) result = WindowsError();
+    if (lasting && type == FILE_TYPE_DISK && !FlushFileBuffers(ToHandle(file))) {
+      result = WindowsError();
+    }
     if (!CloseHandle(ToHandle(file)) && result.ok) result = WindowsError();
     return result;
   }

@@ -21,7 +21,7 @@ class OutputSink {
 
 class OutputBuffer {
  public:
-  static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kFlushSize = 1 << 20;
 
   explicit OutputBuffer(OutputSink& sink) : sink_(sink) { text_.reserve(kFlushSize + 4096); }
 

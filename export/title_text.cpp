@@ -66,17 +66,22 @@ bool TitleText::Load(int code_page) {
 
 void TitleText::AppendUtf8(std::string_view stored, std::string* out) const {
   if (utf8_) return AppendFromUtf8(stored, out);
-  size_t at = out->size();
-  out->resize(at + stored.size() * 3);  // no byte takes more
-  char* to = out->data() + at;
-  for (char byte : stored) {
-    const char* sequence = sequences_[static_cast<uint8_t>(byte)];
-    to[0] = sequence[1];
-    to[1] = sequence[2];
-    to[2] = sequence[3];
-    to += sequence[0];
+  // A title is at most 255 bytes and no byte takes more than 3: one append.
+  char utf8[3 * 256];
+  char* to = utf8;
+  while (!stored.empty()) {
+    size_t part = stored.size() < 256 ? stored.size() : 256;
+    for (char byte : stored.substr(0, part)) {
+      const char* sequence = sequences_[static_cast<uint8_t>(byte)];
+      to[0] = sequence[1];
+      to[1] = sequence[2];
+      to[2] = sequence[3];
+      to += sequence[0];
+    }
+    out->append(utf8, static_cast<size_t>(to - utf8));
+    to = utf8;
+    stored.remove_prefix(part);
   }
-  out->resize(static_cast<size_t>(to - out->data()));
 }
 
 void TitleText::AppendFromUtf8(std::string_view stored, std::string* out) const {

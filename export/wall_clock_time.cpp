@@ -88,3 +88,20 @@ void AppendIsoTime(WallClockTime time, std::string* out) {
   out->push_back(':');
   AppendDigits(p.second, 2, out);
 }
+
+void IsoTimeWriter::Append(WallClockTime time, std::string* out) {
+  int64_t day = FloorDivide(time, kSecondsPerDay);
+  if (day != day_) {
+    day_ = day;
+    date_.clear();
+    AppendIsoDate(time, &date_);
+    date_.push_back('T');
+  }
+  int seconds = static_cast<int>(time - day * kSecondsPerDay);
+  char clock[8] = {
+      static_cast<char>('0' + seconds / 36000),   static_cast<char>('0' + seconds / 3600 % 10), ':',
+      static_cast<char>('0' + seconds / 600 % 6), static_cast<char>('0' + seconds / 60 % 10),   ':',
+      static_cast<char>('0' + seconds % 60 / 10), static_cast<char>('0' + seconds % 10)};
+  out->append(date_);
+  out->append(clock, sizeof(clock));
+}

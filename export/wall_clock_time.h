@@ -32,4 +32,15 @@ void AppendIsoTime(WallClockTime time, std::string* out);
 // "2026-12-22" appended to `out`.
 void AppendIsoDate(WallClockTime time, std::string* out);
 
+// AppendIsoTime for times that mostly fall on the day before: the date's
+// text is made once per day.
+class IsoTimeWriter {
+ public:
+  void Append(WallClockTime time, std::string* out);
+
+ private:
+  int64_t day_ = INT64_MIN;
+  std::string date_;  // "2026-12-22T"
+};
+
 #endif  // PLOG_EXPORT_WALL_CLOCK_TIME_H_
