@@ -61,6 +61,29 @@ ModelRun Model(const std::string& log, int32_t first_day) {
   return run;
 }
 
+// Walks the log from the start of record `from` (0: the log's start) and
+// checks each record and where the last whole one ends. Gives the status
+// the walk ends with.
+StreamStatus CheckWalk(MemoryFileSystem& files, const ModelRun& model, size_t from) {
+  PlayLogReader reader(files);
+  reader.Open(ShortText("play.log"));
+  FUZZ_CHECK(reader.status() == StreamStatus::Ok);
+  RecordWalk walk(reader, from == 0 ? 0 : model.records[from].first);
+  PlayRecord record;
+  size_t walked = from;
+  while (walk.Next(&record)) {
+    FUZZ_CHECK(walked < model.records.size());
+    FUZZ_CHECK(record.offset == model.records[walked].first);
+    FUZZ_CHECK(record.title == model.records[walked].second);
+    ++walked;
+  }
+  FUZZ_CHECK(walked == model.records.size());
+  FUZZ_CHECK(walk.end() == model.end);
+  StreamStatus status = walk.status();
+  reader.Close();
+  return status;
+}
+
 std::string ExpectedRow(int32_t position, const ThemeItem& item) {
   DateTimeParts parts = UnpackDateTime(item.time());
   std::string title(item.title());
@@ -97,33 +120,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t first_day = DayNumber(today.day, today.month, today.year) - days;
   const ModelRun model = Model(log, first_day);
 
-  MemoryFileSystem files;
-  files.SetContents("play.log", log);
-  if (cut_read != 0) files.CutNthRead(cut_read, static_cast<size_t>(cut_bytes));
+  // Each pass gets files of its own, with the same read cut short.
+  auto new_files = [&] {
+    auto files = std::make_unique<MemoryFileSystem>();
+    files->SetContents("play.log", log);
+    if (cut_read != 0) files->CutNthRead(cut_read, static_cast<size_t>(cut_bytes));
+    return files;
+  };
 
-  // The walk alone: every whole record, and where the last one ends.
-  {
-    PlayLogReader reader(files);
-    reader.Open(ShortText("play.log"));
-    FUZZ_CHECK(reader.status() == StreamStatus::Ok);
-    RecordWalk walk(reader);
-    PlayRecord record;
-    size_t walked = 0;
-    while (walk.Next(&record)) {
-      FUZZ_CHECK(walked < model.records.size());
-      FUZZ_CHECK(record.offset == model.records[walked].first);
-      FUZZ_CHECK(record.title == model.records[walked].second);
-      ++walked;
-    }
-    FUZZ_CHECK(walked == model.records.size());
-    FUZZ_CHECK(walk.end() == model.end);
-    FUZZ_CHECK(walk.status() == (model.end == static_cast<int32_t>(log.size())
-                                     ? StreamStatus::Ok
-                                     : StreamStatus::ReadShort));
-    reader.Close();
-  }
+  // The walk alone: every whole record, and where the last one ends; and a
+  // walk from the end of a whole record, as the recorder walks on from its own
+  // last append.
+  FUZZ_CHECK(
+      CheckWalk(*new_files(), model, 0) ==
+      (model.end == static_cast<int32_t>(log.size()) ? StreamStatus::Ok : StreamStatus::ReadShort));
+  if (!model.records.empty()) CheckWalk(*new_files(), model, data[2] % model.records.size());
 
   // Loading counts each title once with its plays and its last play's stamp.
+  std::unique_ptr<MemoryFileSystem> owned_files = new_files();
+  MemoryFileSystem& files = *owned_files;
   PlayLogReader reader(files);
   reader.Open(ShortText("play.log"));
   auto table = std::make_unique<ThemeTable>();
