@@ -1,0 +1,178 @@
+#include "export/export_run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "common/packed_date_time.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/play_log_bytes.h"
+
+namespace {
+
+class UtcZone : public LocalZone {
+ public:
+  int32_t OffsetAt(int64_t) override { return 0; }
+};
+
+// Standard streams, the output files and the clock in memory. Each refusal
+// can be set; the clock moves on by `tick` at every reading.
+class MemoryExportSystem : public ExportSystem {
+ public:
+  IoResult WriteStandardOutput(std::string_view bytes) override {
+    if (refuse_standard_output) return Refused();
+    out.append(bytes);
+    return IoResult{};
+  }
+  void WriteStandardError(std::string_view bytes) override { err.append(bytes); }
+  bool StandardErrorIsTerminal() override { return terminal; }
+  int64_t Milliseconds() override { return now += tick; }
+  FileHandle StandardOutput() override { return standard_output; }
+  IoResult CreateBeside(const std::string& name, std::string* temporary,
+                        FileHandle* file) override {
+    *temporary = name + ".new";
+    files[*temporary] = "";
+    file->value = 7;
+    open_name = *temporary;
+    return IoResult{};
+  }
+  IoResult OpenDevice(const std::string&, FileHandle*) override { return Refused(); }
+  IoResult WriteAll(FileHandle, std::string_view bytes) override {
+    if (refuse_write) return Refused();
+    files[open_name].append(bytes);
+    return IoResult{};
+  }
+  IoResult Finish(FileHandle, bool) override { return IoResult{}; }
+  IoResult Replace(const std::string& temporary, const std::string& name) override {
+    if (refuse_replace) return Refused();
+    files[name] = files[temporary];
+    files.erase(temporary);
+    return IoResult{};
+  }
+  void Discard(FileHandle, const std::string& temporary) override { files.erase(temporary); }
+  std::string ErrorText(uint32_t error_code) override {
+    return "error " + std::to_string(error_code);
+  }
+
+  FileHandle standard_output;  // a file of the test's MemoryFileSystem
+  std::string out, err;
+  std::map<std::string, std::string> files;
+  bool terminal = false;
+  int64_t now = 0, tick = 0;
+  bool refuse_standard_output = false, refuse_write = false, refuse_replace = false;
+
+ private:
+  static IoResult Refused() {
+    IoResult refused;
+    refused.ok = false;
+    refused.error_code = 28;
+    return refused;
+  }
+  std::string open_name;
+};
+
+class ExportRunTest : public ::testing::Test {
+ protected:
+  // 20,000 plays, about 600 KiB: many reads of the log.
+  void SetUp() override {
+    std::string log;
+    for (int i = 0; i < 20000; ++i) {
+      log += RecordBytes(PackDateTime({2026, 1 + i / 2000, 1 + i % 28, 12, 0, 0}),
+                         "Artist " + std::to_string(i % 97) + " - Title");
+    }
+    files_.SetContents("play.log", log);
+    NewSystem();
+  }
+  // Standard output is looked at through the file seam, as a file of its own.
+  void NewSystem() {
+    system_ = MemoryExportSystem();
+    if (standard_output_.value == -1) {
+      ASSERT_TRUE(files_.Open("standard output", OpenMode::CreateText, &standard_output_).ok);
+    }
+    system_.standard_output = standard_output_;
+    system_.files["out.csv"] = "the old export";
+  }
+  int Run(const std::vector<std::string>& words) {
+    return RunExport(words, files_, system_, zone_);
+  }
+
+  MemoryFileSystem files_;
+  FileHandle standard_output_;
+  MemoryExportSystem system_;
+  UtcZone zone_;
+};
+
+TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {
+  struct Case {
+    const char* name;
+    void (*fail)(MemoryFileSystem&, MemoryExportSystem&);
+    int code;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {"a read refused in the middle of the log",
+       [](MemoryFileSystem& files, MemoryExportSystem&) { files.FailNth(FileOp::Read, 3, 5); }, 2,
+       "plogx: cannot read play log play.log: error 5\n"},
+      {"a write refused", [](MemoryFileSystem&, MemoryExportSystem& s) { s.refuse_write = true; },
+       3, "plogx: cannot write out.csv: error 28\n"},
+      {"the replacement refused",
+       [](MemoryFileSystem&, MemoryExportSystem& s) { s.refuse_replace = true; }, 3,
+       "plogx: cannot write out.csv: error 28\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_ = MemoryFileSystem();
+    standard_output_ = FileHandle();
+    SetUp();
+    c.fail(files_, system_);
+    EXPECT_EQ(Run({"-o", "out.csv", "play.log"}), c.code);
+    EXPECT_EQ(system_.err, c.err);
+    EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+  }
+}
+
+TEST_F(ExportRunTest, CompleteRunReplacesTheExport) {
+  EXPECT_EQ(Run({"-o", "out.csv", "--to", "2026-01-01", "play.log"}), 0);
+  EXPECT_EQ(system_.files.size(), 1u);
+  EXPECT_EQ(system_.files["out.csv"].substr(0, 47),
+            "local_time,utc_time,artist,title,stored_title\r\n");
+  EXPECT_EQ(system_.err, "");
+}
+
+TEST_F(ExportRunTest, BrokenStandardOutputIsAnOutputFailure) {
+  system_.refuse_standard_output = true;
+  EXPECT_EQ(Run({"play.log"}), 3);
+  EXPECT_EQ(system_.err, "plogx: cannot write standard output: error 28\n");
+}
+
+TEST_F(ExportRunTest, ProgressOnATerminalAfterASecondOnly) {
+  struct Case {
+    bool terminal;
+    int64_t tick;
+    bool shown;
+  };
+  const Case kCases[] = {{true, 400, true}, {true, 0, false}, {false, 400, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.terminal << " " << c.tick);
+    NewSystem();
+    system_.terminal = c.terminal;
+    system_.tick = c.tick;
+    EXPECT_EQ(Run({"play.log"}), 0);
+    if (!c.shown) {
+      EXPECT_EQ(system_.err, "");
+      continue;
+    }
+    // Rewritten in place as it grows, and blanked at the end.
+    const std::string& err = system_.err;
+    EXPECT_EQ(err.substr(0, 26), "\rplogx: reading play.log: ");
+    EXPECT_NE(err.find("%\rplogx: reading play.log: "), std::string::npos);
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+    size_t last_line = err.rfind("\rplogx: ");
+    size_t blank = err.find('\r', last_line + 1);
+    ASSERT_NE(blank, std::string::npos);
+    EXPECT_EQ(err.substr(blank), "\r" + std::string(blank - last_line - 1, ' ') + "\r");
+  }
+}
+
+}  // namespace
