@@ -7,11 +7,15 @@
 #define PLOG_RECORDER_CODE_PAGE_H_
 
 #include "common/short_text.h"
+#include "recorder/shown_text.h"
 
 class CodePage {
  public:
   virtual ~CodePage() = default;
   virtual void AnsiToOem(ShortText* text) = 0;
+  // A command-line argument for the UTF-8 now-playing line: converted from
+  // the ANSI code page on Windows; on Linux it is UTF-8 already.
+  virtual ShownText ArgumentToUtf8(const ShortText& argument) = 0;
 };
 
 // Defined in code_page_posix.cpp or code_page_win32.cpp.

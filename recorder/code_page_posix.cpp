@@ -12,6 +12,9 @@ class PosixCodePage : public CodePage {
       bytes[i] = static_cast<char>(tables.AnsiToOem((*text)[i]));
     }
   }
+  ShownText ArgumentToUtf8(const ShortText& argument) override {
+    return ShownText(argument.view());
+  }
 };
 
 }  // namespace

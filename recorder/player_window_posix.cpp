@@ -2,17 +2,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string_view>
 
 #include "recorder/code_page_tables_posix.h"
+#include "recorder/normalise_title.h"
 #include "recorder/player_window.h"
 
 namespace {
 
 constexpr char kPlayerClass[] = "Winamp v1.x";
+// Wine names a program's windows after its file, in the case it was started with.
+constexpr char kWineProgram[] = "winamp.exe";
+// The player's main window, playlist, equalizer and Wine's own helper windows.
+constexpr int kMaxWineWindows = 16;
 // Root, a window manager's frame and its inner parent lie above a client.
 constexpr int kSearchDepth = 3;
 // 255 ANSI bytes come from at most 1020 bytes of UTF-8; in 32-bit units.
@@ -68,23 +74,82 @@ void Latin1ToUtf8(std::string_view latin1, ShownText* shown) {
   shown->Assign(std::string_view(utf8, size));
 }
 
-class PosixPlayerWindow : public PlayerWindow {
+// The X connection and the player windows found by the last walk of the
+// window tree, shared by both kinds of player window. A step costs no round
+// trip to the X server while nothing changes: the tree is walked again only
+// when the root window's substructure events (a top-level window made,
+// destroyed, mapped, restacked, given a frame) or a player window's own
+// structure events say it may have changed, and a window's text is read again
+// only after its property events say that its name changed.
+class PosixWindowTree {
  public:
-  PlayerState ReadText(ShortText* ansi, ShownText* shown) override {
-    *ansi = ShortText();
-    *shown = ShownText();
-    if (!Connect()) return PlayerState::Unreachable;
-    Window player;
-    bool found = Find(DefaultRootWindow(display_), kSearchDepth, &player);
-    if (found) ReadName(player, ansi, shown);
-    if (connection_lost) {
-      // Closing a broken connection would meet the error again.
-      display_ = nullptr;
-      *ansi = ShortText();
-      *shown = ShownText();
-      return PlayerState::Unreachable;
+  // A player window and its text as last read.
+  struct Known {
+    Window window = None;
+    bool read = false;  // the text below is the window's current one
+    ShortText ansi;
+    ShownText shown;
+  };
+
+  // Connects where needed and takes in the events since the last step. False
+  // without a display.
+  bool Ready() {
+    if (!Connect()) return false;
+    // Reading without a flush: nothing waits to be sent between steps.
+    while (!connection_lost && XEventsQueued(display_, QueuedAfterReading) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      TakeEvent(event);
     }
-    return found ? PlayerState::Found : PlayerState::NotFound;
+    return !Lost();
+  }
+
+  // True when the connection broke; everything known is then given up, and the
+  // next Ready connects afresh. Closing a broken connection would meet the
+  // error again.
+  bool Lost() {
+    if (!connection_lost || display_ == nullptr) return display_ == nullptr;
+    display_ = nullptr;
+    return true;
+  }
+
+  void WalkIfChanged() {
+    if (changed_) Walk();
+  }
+
+  // Walks the tree: root, a window manager's frames and their inner parents
+  // lie above a client; top-level windows are taken topmost first.
+  void Walk() {
+    changed_ = false;
+    class_window_ = Known();
+    wine_count_ = 0;
+    Visit(DefaultRootWindow(display_), kSearchDepth + 1);
+  }
+
+  Known* class_window() { return class_window_.window != None ? &class_window_ : nullptr; }
+  int wine_count() const { return wine_count_; }
+  Known& wine_window(int i) { return wine_windows_[i]; }
+
+  // The window's text, _NET_WM_NAME, else WM_NAME; a window without either
+  // has the empty text. False when the window has gone; the tree is then
+  // marked as changed.
+  bool ReadName(Known& known, ShortText* ansi, ShownText* shown) {
+    if (!known.read) {
+      bool gone = false;
+      known.ansi = ShortText();
+      known.shown = ShownText();
+      if (!ReadProperty(known.window, net_wm_name_, &known, &gone) && !gone) {
+        ReadProperty(known.window, XA_WM_NAME, &known, &gone);
+      }
+      if (gone) {
+        changed_ = true;
+        return false;
+      }
+      known.read = true;
+    }
+    *ansi = known.ansi;
+    *shown = known.shown;
+    return true;
   }
 
  private:
@@ -98,76 +163,94 @@ class PosixPlayerWindow : public PlayerWindow {
     XSetIOErrorExitHandler(display_, KeepRunning, nullptr);
     net_wm_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8_string_ = XInternAtom(display_, "UTF8_STRING", False);
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    changed_ = true;
     return true;
   }
 
-  bool IsPlayer(Window window) {
-    XClassHint hint = {nullptr, nullptr};
-    if (XGetClassHint(display_, window, &hint) == 0) return false;
-    bool player = hint.res_class != nullptr && std::strcmp(hint.res_class, kPlayerClass) == 0;
-    if (hint.res_name != nullptr) XFree(hint.res_name);
-    if (hint.res_class != nullptr) XFree(hint.res_class);
-    return player;
+  void TakeEvent(const XEvent& event) {
+    if (event.type != PropertyNotify) {
+      changed_ = true;
+      return;
+    }
+    if (event.xproperty.atom != net_wm_name_ && event.xproperty.atom != XA_WM_NAME) return;
+    if (event.xproperty.window == class_window_.window) class_window_.read = false;
+    for (int i = 0; i < wine_count_; ++i) {
+      if (event.xproperty.window == wine_windows_[i].window) wine_windows_[i].read = false;
+    }
   }
 
-  // The topmost player window at most `depth` levels below `parent`.
-  bool Find(Window parent, int depth, Window* player) {
-    Window root, grandparent;
+  // Notes `window` where it is a player's; looks below it while `depth`
+  // allows, children topmost first, unless it is a client: a window with a
+  // class holds no top-level window.
+  void Visit(Window window, int depth) {
+    if (window != DefaultRootWindow(display_) && Classify(window)) return;
+    if (depth <= 1) return;
+    Window root, parent;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display_, parent, &root, &grandparent, &children, &count) == 0) return false;
-    bool found = false;
-    // Children come bottom to top; the topmost one is taken first.
-    for (unsigned int i = count; i-- > 0 && !found;) {
-      if (IsPlayer(children[i])) {
-        *player = children[i];
-        found = true;
-      }
-    }
-    for (unsigned int i = count; depth > 1 && i-- > 0 && !found;) {
-      found = Find(children[i], depth - 1, player);
-    }
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return;
+    // Children come bottom to top.
+    for (unsigned int i = count; i-- > 0;) Visit(children[i], depth - 1);
     if (children != nullptr) XFree(children);
-    return found;
   }
 
-  // _NET_WM_NAME, else WM_NAME; false when the window has neither.
-  bool ReadName(Window window, ShortText* ansi, ShownText* shown) {
-    return ReadProperty(window, net_wm_name_, ansi, shown) ||
-           ReadProperty(window, XA_WM_NAME, ansi, shown);
+  // True for a client window (one with a class); a player's is noted, and its
+  // changes are asked for before its text is first read.
+  bool Classify(Window window) {
+    XClassHint hint = {nullptr, nullptr};
+    if (XGetClassHint(display_, window, &hint) == 0) return false;
+    bool player = false;
+    if (hint.res_class != nullptr && std::strcmp(hint.res_class, kPlayerClass) == 0 &&
+        class_window_.window == None) {
+      class_window_.window = window;
+      player = true;
+    }
+    bool wine = (hint.res_name != nullptr && strcasecmp(hint.res_name, kWineProgram) == 0) ||
+                (hint.res_class != nullptr && strcasecmp(hint.res_class, kWineProgram) == 0);
+    if (wine && wine_count_ < kMaxWineWindows) {
+      wine_windows_[wine_count_] = Known();
+      wine_windows_[wine_count_++].window = window;
+      player = true;
+    }
+    if (player) XSelectInput(display_, window, PropertyChangeMask | StructureNotifyMask);
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return true;
   }
 
-  bool ReadProperty(Window window, Atom property, ShortText* ansi, ShownText* shown) {
+  // False when the window has no such property; `*gone` when it has gone.
+  bool ReadProperty(Window window, Atom property, Known* known, bool* gone) {
     Atom type = None;
     int format = 0;
     unsigned long size = 0, left = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display_, window, property, 0, kTextUnits, False, AnyPropertyType, &type,
                            &format, &size, &left, &data) != Success) {
+      *gone = true;
       return false;
     }
     bool read = data != nullptr && format == 8;
     if (read && type == utf8_string_) {
-      SetText(UpToZero(data, size), ansi, shown);
+      SetText(UpToZero(data, size), &known->ansi, &known->shown);
     } else if (read && type == XA_STRING) {
       std::string_view latin1 = UpToZero(data, size);
-      *ansi = LocaleCodePageTables().Latin1ToAnsi(latin1);
-      Latin1ToUtf8(latin1, shown);
+      known->ansi = LocaleCodePageTables().Latin1ToAnsi(latin1);
+      Latin1ToUtf8(latin1, &known->shown);
     } else if (read) {
-      read = ReadEncoded(type, data, size, ansi, shown);
+      read = ReadEncoded(type, data, size, known);
     }
     if (data != nullptr) XFree(data);
     return read;
   }
 
   // Any other encoding, such as COMPOUND_TEXT, through Xlib's own conversion.
-  bool ReadEncoded(Atom type, unsigned char* data, unsigned long size, ShortText* ansi,
-                   ShownText* shown) {
+  bool ReadEncoded(Atom type, unsigned char* data, unsigned long size, Known* known) {
     XTextProperty property = {data, type, 8, size};
     char** list = nullptr;
     int count = 0;
     if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) < Success) return false;
-    if (count > 0) SetText(list[0], ansi, shown);
+    if (count > 0) SetText(list[0], &known->ansi, &known->shown);
     XFreeStringList(list);
     return count > 0;
   }
@@ -175,25 +258,84 @@ class PosixPlayerWindow : public PlayerWindow {
   Display* display_ = nullptr;
   Atom net_wm_name_ = None;
   Atom utf8_string_ = None;
+  bool changed_ = true;
+  Known class_window_;
+  Known wine_windows_[kMaxWineWindows];
+  int wine_count_ = 0;
 };
 
-class PosixNoWindow : public PlayerWindow {
+PosixWindowTree& Tree() {
+  static PosixWindowTree tree;
+  return tree;
+}
+
+// The window of the class "Winamp v1.x", kept from step to step.
+class PosixClassWindow : public PlayerWindow {
  public:
   PlayerState ReadText(ShortText* ansi, ShownText* shown) override {
     *ansi = ShortText();
     *shown = ShownText();
-    return PlayerState::NotFound;
+    PosixWindowTree& tree = Tree();
+    if (!tree.Ready()) return PlayerState::Unreachable;
+    tree.WalkIfChanged();
+    bool found = tree.class_window() != nullptr && tree.ReadName(*tree.class_window(), ansi, shown);
+    if (!found && tree.class_window() != nullptr) {
+      // Gone since the last walk: another window of the class may stand in.
+      tree.Walk();
+      found = tree.class_window() != nullptr && tree.ReadName(*tree.class_window(), ansi, shown);
+    }
+    if (tree.Lost()) {
+      *ansi = ShortText();
+      *shown = ShownText();
+      return PlayerState::Unreachable;
+    }
+    return found ? PlayerState::Found : PlayerState::NotFound;
+  }
+};
+
+// A player under Wine: of its windows, topmost first, the first whose text
+// reduces to a title; where none does, the player is there without a title.
+class PosixWineWindow : public PlayerWindow {
+ public:
+  PlayerState ReadText(ShortText* ansi, ShownText* shown) override {
+    PosixWindowTree& tree = Tree();
+    PlayerState state = PlayerState::Unreachable;
+    if (tree.Ready()) {
+      tree.WalkIfChanged();
+      state = Choose(tree, ansi, shown);
+      // A window gone since the last walk: walk once more.
+      if (state == PlayerState::Unreachable) tree.Walk();
+      if (state == PlayerState::Unreachable) state = Choose(tree, ansi, shown);
+    }
+    if (tree.Lost() || state == PlayerState::Unreachable) {
+      *ansi = ShortText();
+      *shown = ShownText();
+      return tree.Lost() ? PlayerState::Unreachable : PlayerState::NotFound;
+    }
+    return state;
+  }
+
+ private:
+  // Unreachable here stands for a window that has gone.
+  static PlayerState Choose(PosixWindowTree& tree, ShortText* ansi, ShownText* shown) {
+    for (int i = 0; i < tree.wine_count(); ++i) {
+      if (!tree.ReadName(tree.wine_window(i), ansi, shown)) return PlayerState::Unreachable;
+      if (!NormaliseTitle(*ansi).empty()) return PlayerState::Found;
+    }
+    *ansi = ShortText();
+    *shown = ShownText();
+    return tree.wine_count() > 0 ? PlayerState::Found : PlayerState::NotFound;
   }
 };
 
 }  // namespace
 
 PlayerWindow& PlatformPlayerWindow() {
-  static PosixPlayerWindow window;
+  static PosixClassWindow window;
   return window;
 }
 
 PlayerWindow& PlatformWinePlayerWindow() {
-  static PosixNoWindow window;
+  static PosixWineWindow window;
   return window;
 }

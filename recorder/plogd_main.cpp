@@ -8,7 +8,9 @@
 #include "common/process_arguments.h"
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
+#include "recorder/line_form.h"
 #include "recorder/mpris_title_source.h"
+#include "recorder/now_playing_file.h"
 #include "recorder/player_window.h"
 #include "recorder/recorder_run.h"
 #include "recorder/stop_event.h"
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
   CombinedTitleSource titles(
       choice, {&window, &wine, PlatformMprisTitleSource(code_page, Environment("PLOGD_PLAYER"))});
 
-  RecorderPlatform platform{PlatformStopEvent(), titles, PlatformFileSystem(), PlatformClock()};
+  LineForm line_form;
+  LineFormFromName(Environment("PLOGD_NOW_PLAYING_ENCODING"), &line_form);
+
+  FileSystem& files = PlatformFileSystem();
+  RecorderPlatform platform{
+      PlatformStopEvent(),           titles,   files, PlatformClock(), code_page,
+      PlatformNowPlayingFile(files), line_form};
   return RunRecorder(ProcessArguments(argc, argv), platform);
 }

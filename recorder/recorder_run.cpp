@@ -50,14 +50,22 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
 
   const RecorderArguments arguments = RecorderArgumentsFromWords(words);
   // Before the hand-over: a refused command line leaves a running recorder be.
-  if (!FileArgumentsAreSafe(arguments, platform.files, LongestLine(LineForm::Oem))) {
+  if (!FileArgumentsAreSafe(arguments, platform.files, LongestLine(platform.line_form))) {
     return kExitUnsafeFiles;
   }
   EventHandle own;
   if (!TakeOver(events, &own)) return kExitCannotCreate;
   events.InstallControlHandler(own);
 
-  SampleStep step(arguments, platform.titles, platform.files, platform.clock);
+  NowPlayingLine line;
+  line.form = platform.line_form;
+  line.file = &platform.now_playing;
+  if (line.form == LineForm::Utf8) {
+    line.before_title = platform.code_page.ArgumentToUtf8(arguments.before_title);
+    line.after_title = platform.code_page.ArgumentToUtf8(arguments.after_title);
+    line.no_title_line = platform.code_page.ArgumentToUtf8(arguments.no_title_line);
+  }
+  SampleStep step(arguments, platform.titles, platform.files, platform.clock, line);
   step.MendPlayLog();
   // A failed wait samples like a time-out; only a signal ends the loop.
   while (events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) step.Run();

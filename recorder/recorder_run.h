@@ -10,6 +10,9 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
+#include "recorder/code_page.h"
+#include "recorder/line_form.h"
+#include "recorder/now_playing_file.h"
 #include "recorder/stop_event.h"
 #include "recorder/title_source.h"
 
@@ -19,7 +22,8 @@ constexpr int kExitNoRecorder = 252;    // stop command, but no recorder is runn
 constexpr int kExitCannotCreate = 253;  // the StopEvent cannot be created
 constexpr int kExitSignalled = 254;     // stop command, and the running recorder was signalled
 constexpr int kExitNoArguments = 255;
-constexpr int kExitUnsafeFiles = 255;  // argument 1 could cost the play log (file_arguments_check.h)
+constexpr int kExitUnsafeFiles =
+    255;  // argument 1 could cost the play log (file_arguments_check.h)
 
 // What the recorder needs from the operating system.
 struct RecorderPlatform {
@@ -27,6 +31,9 @@ struct RecorderPlatform {
   TitleSource& titles;  // asked once a step, never in the final step
   FileSystem& files;
   Clock& clock;
+  CodePage& code_page;                 // the arguments for the UTF-8 line
+  NowPlayingFile& now_playing;         // replaces the now-playing file's line
+  LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
 };
 
 // `words`: the command line's words after the program's name, whole.

@@ -8,12 +8,13 @@
 
 namespace {
 
-constexpr size_t kLongestLine = LongestLine(LineForm::Oem);
+constexpr size_t kLongestLine = LongestLine(LineForm::Utf8);
+static_assert(kLongestLine >= LongestLine(LineForm::Oem));
 
 // The now-playing line, built on the stack.
 class Line {
  public:
-  void Add(const ShortText& text) {
+  void Add(std::string_view text) {
     std::memcpy(bytes_ + size_, text.data(), text.size());
     size_ += text.size();
   }
@@ -21,8 +22,7 @@ class Line {
     bytes_[size_++] = '\r';
     bytes_[size_++] = '\n';
   }
-  const char* data() const { return bytes_; }
-  size_t size() const { return size_; }
+  std::string_view view() const { return std::string_view(bytes_, size_); }
 
  private:
   char bytes_[kLongestLine];
@@ -46,10 +46,12 @@ void SampleStep::MendPlayLog() {
 }
 
 void SampleStep::Take(const PlayerTitle& title) {
-  if (title.stored == last_title_) return;
+  const bool utf8 = line_.form == LineForm::Utf8;
+  if (title.stored == last_title_ && (!utf8 || title.shown == last_shown_)) return;
   last_title_ = title.stored;
+  if (utf8) last_shown_ = title.shown;
 
-  WriteNowPlaying();
+  WriteNowPlaying(title.shown);
 
   if (last_title_.empty() || !arguments_.play_log.openable || arguments_.play_log.text.empty()) {
     return;
@@ -58,21 +60,30 @@ void SampleStep::Take(const PlayerTitle& title) {
                    &log_end_);
 }
 
-void SampleStep::WriteNowPlaying() {
+void SampleStep::WriteNowPlaying(const ShownText& shown) {
   Line line;
-  if (last_title_.empty()) {
-    line.Add(arguments_.no_title_line);
+  if (line_.form == LineForm::Utf8) {
+    if (last_title_.empty()) {
+      line.Add(line_.no_title_line.view());
+    } else {
+      line.Add(line_.before_title.view());
+      line.Add(shown.view());
+      line.Add(line_.after_title.view());
+    }
+  } else if (last_title_.empty()) {
+    line.Add(arguments_.no_title_line.view());
   } else {
-    line.Add(arguments_.before_title);
-    line.Add(last_title_);
-    line.Add(arguments_.after_title);
+    line.Add(arguments_.before_title.view());
+    line.Add(last_title_.view());
+    line.Add(arguments_.after_title.view());
   }
   line.AddLineEnd();
 
   if (!arguments_.now_playing.openable) return;
-  FileHandle file;
-  if (!files_.Open(arguments_.now_playing.text, OpenMode::CreateText, &file).ok) return;
-  // A write that fails or falls short leaves the rest of the line unwritten.
-  files_.Write(file, line.data(), line.size());
-  files_.Close(file);
+  const ShortText& name = arguments_.now_playing.text;
+  if (line_.file != nullptr) {
+    line_.file->Replace(name, line.view());
+  } else {
+    RewriteNowPlaying(files_, name, line.view());
+  }
 }

@@ -2,15 +2,19 @@
 // the final step, which sees the empty title without asking the source.
 //
 // It compares the current title with LastTitle ("<plog>" at start, so that the
-// first step counts as a change). An unchanged title touches no file and
-// allocates nothing. On a change the now-playing file is created afresh and
-// given its one line (argument 2, the title and argument 3; argument 4 while
-// there is no title; then CR LF) in one write, so that a reader polling it
-// finds it blank only for the shortest moment; then, for a title that is not
-// empty and a play log named, one PlayRecord is appended, stamped with the
-// local clock. Nothing is reported: a now-playing file that cannot be created
-// or written still lets the record be appended, and a lost record is never
+// first step counts as a change); in the UTF-8 form the title as shown counts
+// too. An unchanged title touches no file and allocates nothing. On a change
+// the now-playing file gets its one line (argument 2, the title and argument
+// 3; argument 4 while there is no title; then CR LF), through the
+// NowPlayingFile given or else rewritten in place in one write; then, for a
+// stored title that is not empty and a play log named, one PlayRecord is
+// appended, stamped with the local clock. A now-playing file that cannot be
+// written still lets the record be appended, and a lost record is never
 // retried, since the change stays taken.
+//
+// The OEM form writes the stored title and the arguments as bytes. The UTF-8
+// form writes the title as shown and the arguments in UTF-8, with no
+// byte-order mark; the play log keeps the stored title all the same.
 #ifndef PLOG_RECORDER_SAMPLE_STEP_H_
 #define PLOG_RECORDER_SAMPLE_STEP_H_
 
@@ -19,15 +23,29 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/short_text.h"
+#include "recorder/line_form.h"
+#include "recorder/now_playing_file.h"
 #include "recorder/recorder_arguments.h"
+#include "recorder/shown_text.h"
 #include "recorder/title_source.h"
+
+// How the now-playing line is written.
+struct NowPlayingLine {
+  LineForm form = LineForm::Oem;
+  // Arguments 2, 3 and 4 in UTF-8, for the UTF-8 form.
+  ShownText before_title;
+  ShownText after_title;
+  ShownText no_title_line;
+  // Null: the file is rewritten in place through the step's files.
+  NowPlayingFile* file = nullptr;
+};
 
 class SampleStep {
  public:
   // Everything passed in must outlive the step.
   SampleStep(const RecorderArguments& arguments, TitleSource& titles, FileSystem& files,
-             Clock& clock)
-      : arguments_(arguments), titles_(titles), files_(files), clock_(clock) {}
+             Clock& clock, const NowPlayingLine& line = NowPlayingLine())
+      : arguments_(arguments), titles_(titles), files_(files), clock_(clock), line_(line) {}
 
   void Run();
   // The final step, once StopFlag is set.
@@ -40,14 +58,16 @@ class SampleStep {
 
  private:
   void Take(const PlayerTitle& title);
-  void WriteNowPlaying();
+  void WriteNowPlaying(const ShownText& shown);
 
   const RecorderArguments& arguments_;
   TitleSource& titles_;
   FileSystem& files_;
   Clock& clock_;
+  NowPlayingLine line_;
   ShortText last_title_ = "<plog>";
   int64_t log_end_ = -1;  // where the last append left the log's end; -1 unknown
+  ShownText last_shown_;
 };
 
 #endif  // PLOG_RECORDER_SAMPLE_STEP_H_

@@ -29,3 +29,28 @@ if(NOT WIN32)
   add_dependencies(plogd_mpris_e2e_tests plogd stand_in_mpris_player)
   set_tests_properties(plogd_mpris_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
 endif()
+
+# The Linux recorder against a Windows player under Wine: the Win32 stand-in
+# player, built with the cross compiler where there is one, runs as winamp.exe.
+if(NOT WIN32)
+  find_program(PLOG_MINGW_CXX i686-w64-mingw32-g++)
+  find_program(PLOG_WINE wine)
+  if(PLOG_MINGW_CXX AND PLOG_WINE)
+    set(win32_stand_in ${CMAKE_BINARY_DIR}/bin/stand_in_player_win32.exe)
+    add_custom_command(OUTPUT ${win32_stand_in}
+      COMMAND ${PLOG_MINGW_CXX} -std=c++20 -O2 -static -o ${win32_stand_in}
+              ${PROJECT_SOURCE_DIR}/tools/stand_in_player_win32.cpp
+      DEPENDS ${PROJECT_SOURCE_DIR}/tools/stand_in_player_win32.cpp
+      COMMENT "Building the Win32 stand-in player for the Wine player test")
+    add_custom_target(stand_in_player_win32 ALL DEPENDS ${win32_stand_in})
+    plog_add_test(plogd_wine_player_e2e_tests
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_wine_player_posix_test.cpp
+      LIBS plogd_e2e_support)
+    target_compile_definitions(plogd_wine_player_e2e_tests PRIVATE
+      PLOG_WIN32_STAND_IN="${win32_stand_in}"
+      PLOG_WINE_RUN="${PROJECT_SOURCE_DIR}/cmake/wine-run"
+      PLOG_WINE_PREFIX="${CMAKE_BINARY_DIR}/wine-prefix")
+    add_dependencies(plogd_wine_player_e2e_tests plogd stand_in_player_win32)
+    set_tests_properties(plogd_wine_player_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+  endif()
+endif()

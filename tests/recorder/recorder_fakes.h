@@ -55,6 +55,10 @@ class MappedCodePage : public CodePage {
       if (it != map_.end()) bytes[i] = it->second;
     }
   }
+  // Arguments pass as they are, as on Linux.
+  ShownText ArgumentToUtf8(const ShortText& argument) override {
+    return ShownText(argument.view());
+  }
   int calls() const { return calls_; }
 
  private:

@@ -71,17 +71,32 @@ class RecorderRunTest : public ::testing::Test {
 
   int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
     TitleCapture titles(window, code_page_);
-    return RunRecorder(words, RecorderPlatform{events_, titles, files_, clock_});
+    return RunRecorder(words, RecorderPlatform{events_, titles, files_, clock_, code_page_,
+                                               now_playing_, line_form_});
   }
   int Run(const std::vector<std::string>& words) {
     ScriptedWindow no_reads({});
     return Run(words, no_reads);
   }
 
+  // The file in memory, rewritten in place.
+  class MemoryNowPlaying : public NowPlayingFile {
+   public:
+    explicit MemoryNowPlaying(MemoryFileSystem& files) : files_(files) {}
+    IoResult Replace(const ShortText& name, std::string_view line) override {
+      return RewriteNowPlaying(files_, name, line);
+    }
+
+   private:
+    MemoryFileSystem& files_;
+  };
+
   FakeStopEvent events_;
   MappedCodePage code_page_;
   MemoryFileSystem files_;
   FixedClock clock_;
+  MemoryNowPlaying now_playing_{files_};
+  LineForm line_form_ = LineForm::Oem;
 };
 
 TEST_F(RecorderRunTest, NoArgumentsEndsAtOnce) {

@@ -20,11 +20,20 @@ class SampleStepTest : public ::testing::Test {
  protected:
   SampleStepTest() : clock_(kNow) {}
 
-  // Runs one step per title of the script.
-  void RunSteps(const std::vector<std::string>& words, const std::vector<std::string>& titles) {
+  // Runs one step per title of the script; with titles as shown, in the
+  // UTF-8 form, the arguments taken as they are.
+  void RunSteps(const std::vector<std::string>& words, const std::vector<std::string>& titles,
+                const std::vector<std::string>& shown = {}) {
     arguments_ = RecorderArgumentsFromWords(words);
-    titles_ = std::make_unique<ScriptedTitles>(titles);
-    step_ = std::make_unique<SampleStep>(arguments_, *titles_, files_, clock_);
+    titles_ = std::make_unique<ScriptedTitles>(titles, shown);
+    NowPlayingLine line;
+    if (!shown.empty()) {
+      line.form = LineForm::Utf8;
+      line.before_title = ShownText(arguments_.before_title.view());
+      line.after_title = ShownText(arguments_.after_title.view());
+      line.no_title_line = ShownText(arguments_.no_title_line.view());
+    }
+    step_ = std::make_unique<SampleStep>(arguments_, *titles_, files_, clock_, line);
     for (size_t i = 0; i < titles.size(); ++i) step_->Run();
   }
   std::string Contents(const std::string& name) {
@@ -162,6 +171,65 @@ TEST_F(SampleStepTest, LongestLineIsWrittenWhole) {
   const std::string before(255, 'b'), after(255, 'a'), title(255, 't');
   RunSteps({"np.txt", before, after}, {title});
   EXPECT_EQ(Contents("np.txt"), before + title + after + "\r\n");
+}
+
+// In the UTF-8 form the line shows the title as the player shows it, with no
+// byte-order mark and none of the stored form's replacements; the play log
+// keeps the stored form.
+TEST_F(SampleStepTest, Utf8LineShowsTheTitleAsShownAndTheLogKeepsTheStoredForm) {
+  struct Case {
+    const char* name;
+    std::string stored, shown;
+  };
+  const Case kCases[] = {
+      {"accented", "Caf\x82", "Caf\xC3\xA9"},
+      {"Cyrillic", "\x8A\xA8\xAD\xAE", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"},
+      {"Japanese", "???", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {"a byte the stored form replaces", "Voilp H", "Voil\xC3\xA0 \xC2\x8D"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_ = MemoryFileSystem();
+    RunSteps({"np.txt", "\xE2\x96\xB6 ", " \xE2\x99\xAA", "\xE2\x80\x94", "play.log"},
+             {c.stored, ""}, {c.shown, ""});
+    EXPECT_EQ(files_.WriteSizes().front(), 4 + c.shown.size() + 4 + 2);
+    EXPECT_EQ(Contents("np.txt"), "\xE2\x80\x94\r\n");
+    EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, c.stored));
+  }
+  files_ = MemoryFileSystem();
+  RunSteps({"np.txt", "> "}, {"Caf\x82"}, {"Caf\xC3\xA9"});
+  EXPECT_EQ(Contents("np.txt"), "> Caf\xC3\xA9\r\n");
+}
+
+TEST_F(SampleStepTest, Utf8LineFollowsATitleThatChangesOnlyAsShown) {
+  // Two titles that the ANSI code page gives alike are two pieces.
+  RunSteps(kAllArguments, {"??", "??", "??"},
+           {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE4\xB8\xAD\xE5\x9B\xBD", "\xE4\xB8\xAD\xE5\x9B\xBD"});
+  EXPECT_EQ(Contents("np.txt"), "Now: \xE4\xB8\xAD\xE5\x9B\xBD *\r\n");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "??") + RecordBytes(kNowStamp, "??"));
+
+  // In the OEM form they are one.
+  files_ = MemoryFileSystem();
+  RunSteps(kAllArguments, {"??", "??"});
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "??"));
+}
+
+TEST_F(SampleStepTest, Utf8LineOfTheLongestPiecesIsWrittenWhole) {
+  const std::string piece = [] {
+    std::string text;
+    for (int i = 0; i < 255; ++i) text += "\xE2\x82\xAC";  // 765 bytes
+    return text;
+  }();
+  arguments_ = RecorderArgumentsFromWords({"np.txt"});
+  NowPlayingLine line;
+  line.form = LineForm::Utf8;
+  line.before_title = ShownText(piece);
+  line.after_title = ShownText(piece);
+  ScriptedTitles titles({"x"}, {piece + "more"});
+  SampleStep step(arguments_, titles, files_, clock_, line);
+  step.Run();
+  EXPECT_EQ(Contents("np.txt"), piece + piece + piece + "\r\n");
+  EXPECT_EQ(LongestLine(LineForm::Utf8), 3u * 765 + 2);
 }
 
 }  // namespace

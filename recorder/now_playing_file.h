@@ -1,0 +1,42 @@
+// NowPlayingFile: gives the now-playing file its new line so that an overlay
+// polling it never finds it empty or half written.
+//
+// The line goes into a new file in the same folder, which is then renamed
+// over the old name (rename on Linux, MoveFileExA with
+// MOVEFILE_REPLACE_EXISTING on Windows); the old file's permissions stay.
+// Where that cannot be done, the file is rewritten in place, as
+// RewriteNowPlaying does: a name that designates a device, a pipe or a link
+// (never renamed over), a folder that takes no new file, a rename refused
+// (on Windows while a reader holds the file without sharing its deletion).
+// No new file is left behind on any failure.
+#ifndef PLOG_RECORDER_NOW_PLAYING_FILE_H_
+#define PLOG_RECORDER_NOW_PLAYING_FILE_H_
+
+#include <string_view>
+
+#include "common/file_system.h"
+#include "common/short_text.h"
+
+class NowPlayingFile {
+ public:
+  virtual ~NowPlayingFile() = default;
+  // The file named `name` holds `line` and nothing else once this succeeds.
+  // The result is that of the first call refused; a write that falls short is
+  // refused with the error code 0.
+  virtual IoResult Replace(const ShortText& name, std::string_view line) = 0;
+};
+
+// The rewrite in place through `files`: the file created afresh (emptied) and
+// given the line in one write. A reader can find it empty for a moment.
+IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line);
+
+// The platform's replacement: true once `line` stands under `name`; false
+// where it cannot be done, with no new file left behind. Defined in
+// now_playing_file_posix.cpp or now_playing_file_win32.cpp.
+bool ReplaceByRename(const ShortText& name, std::string_view line);
+
+// Replaces by ReplaceByRename, else rewrites in place through `files` (which
+// must outlive it).
+NowPlayingFile& PlatformNowPlayingFile(FileSystem& files);
+
+#endif  // PLOG_RECORDER_NOW_PLAYING_FILE_H_

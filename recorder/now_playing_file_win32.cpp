@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include <cstring>
+
+#include "recorder/now_playing_file.h"
+
+namespace {
+
+// A reader that opened the file without sharing its deletion blocks the
+// rename for as long as it holds it; one that polls lets go within moments.
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenamePauseMs = 2;
+
+// True for an existing ordinary file on a disk, or for a name that designates
+// nothing yet; false for a device, a folder, a link or an unknown name.
+bool IsReplaceable(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND;
+  }
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)) {
+    return false;
+  }
+  HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool on_disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  return on_disk;
+}
+
+bool WriteNewFile(const char* name, const char* data, DWORD size) {
+  HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = size == 0 || (WriteFile(file, data, size, &written, nullptr) && written == size);
+  return CloseHandle(file) && ok;
+}
+
+}  // namespace
+
+bool ReplaceByRename(const ShortText& name, std::string_view line) {
+  if (!IsReplaceable(name.c_str())) return false;
+  // The new file goes into the folder of the name, "." for a bare name.
+  char folder[ShortText::kMaxLength + 2] = ".";
+  const char* slash = std::strrchr(name.c_str(), '\\');
+  const char* forward = std::strrchr(name.c_str(), '/');
+  if (forward != nullptr && (slash == nullptr || forward > slash)) slash = forward;
+  if (slash != nullptr) {
+    size_t length = static_cast<size_t>(slash - name.c_str()) + 1;
+    std::memcpy(folder, name.c_str(), length);
+    folder[length] = 0;
+  } else if (name.size() >= 2 && name.c_str()[1] == ':') {
+    folder[0] = name.c_str()[0];
+    folder[1] = ':';
+    folder[2] = 0;
+  }
+  char temporary[MAX_PATH];
+  if (GetTempFileNameA(folder, "npl", 0, temporary) == 0) return false;
+  if (WriteNewFile(temporary, line.data(), static_cast<DWORD>(line.size()))) {
+    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
+      if (MoveFileExA(temporary, name.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+      DWORD error = GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+      Sleep(kRenamePauseMs);
+    }
+  }
+  DeleteFileA(temporary);
+  return false;
+}
