@@ -19,6 +19,13 @@
 // has more. AddTheme finds a title through the title index
 // (stats/title_index.h), which owns the items.
 //
+// Most of the time of a large tally goes into waiting for memory: for the
+// slot of a title in the index, then for its item. So AddTheme holds the last
+// few plays back, asks the memory for their slots and items ahead, and counts
+// each a few plays later, in the order they came. Every read of the table
+// (count, capacity, At, Search, Resort) counts the plays held back first, so
+// none sees the difference.
+//
 // Ownership: the table owns its items, their titles and its blocks. Memory is
 // taken from the heap as needed; an exhausted heap ends the program (see
 // stats/heap_in_use.h), so nothing here reports it.
@@ -46,9 +53,9 @@ class ThemeTable {
   static constexpr int32_t kAllRows = 2147483647;
 
   // An empty table with capacity 256. `block_size` (up to kMaxBlockSize) only
-  // shapes the storage (blocks hold from `block_size` to 2 * `block_size` - 1
-  // references);
-  // positions do not depend on it, nor on `key`, the key of the title hash.
+  // shapes the storage: blocks hold about `block_size` to 2 * `block_size`
+  // references. Positions depend neither on it nor on `key`, the key of the
+  // title hash.
   explicit ThemeTable(size_t block_size = kBlockSize,
                       const TitleHashKey& key = TitleHashKey::Random());
   ThemeTable(const ThemeTable&) = delete;

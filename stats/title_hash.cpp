@@ -16,6 +16,15 @@ uint32_t Word(const char* bytes) {
 // 32-bit target as well.
 uint64_t Product(uint32_t a, uint32_t b) { return static_cast<uint64_t>(a) * b; }
 
+uint32_t Mix(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h;
+}
+
 }  // namespace
 
 TitleHashKey TitleHashKey::Random() {
@@ -24,7 +33,7 @@ TitleHashKey TitleHashKey::Random() {
   return key;
 }
 
-uint64_t TitleHash(const TitleHashKey& key, std::string_view title) {
+uint32_t TitleHash(const TitleHashKey& key, std::string_view title) {
   const char* bytes = title.data();
   size_t size = title.size() < 255 ? title.size() : 255;
   uint64_t sum = size;
@@ -38,12 +47,9 @@ uint64_t TitleHash(const TitleHashKey& key, std::string_view title) {
     std::memcpy(last, bytes + whole, size - whole);
     sum += Product(Word(last) + words[0], Word(last + 4) + words[1]);
   }
-  // The final mix of MurmurHash3, after the key's own word.
-  uint64_t hash = sum ^ key.mix;
-  hash ^= hash >> 33;
-  hash *= 0xFF51AFD7ED558CCDull;
-  hash ^= hash >> 33;
-  hash *= 0xC4CEB9FE1A85EC53ull;
-  hash ^= hash >> 33;
-  return hash;
+  // The 64-bit sum folded into 32 bits through the final mix of MurmurHash3's
+  // 32-bit form, twice, with the key's own words: every bit of the sum reaches
+  // every bit of the hash, in 32-bit multiplications only.
+  return Mix(static_cast<uint32_t>(sum) + key.mix[0] +
+             Mix(static_cast<uint32_t>(sum >> 32) ^ key.mix[1]));
 }

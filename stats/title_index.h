@@ -36,10 +36,8 @@ class TitleIndex {
   TitleIndex(TitleIndex&&) = default;
   TitleIndex& operator=(TitleIndex&&) = default;
 
-  // The 32 bits of the hash of `title` that the slots keep.
-  uint32_t HashOf(std::string_view title) const {
-    return static_cast<uint32_t>(TitleHash(key_, title));
-  }
+  // The hash of `title`, which the slots keep.
+  uint32_t HashOf(std::string_view title) const { return TitleHash(key_, title); }
   // Ask the memory ahead for what Find will read for a title of hash `hash`:
   // the slot its probe run begins with, and once that is near, the item of
   // the first slot on the run with the same hash.

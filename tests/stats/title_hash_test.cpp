@@ -19,15 +19,16 @@ TEST(TitleHashTest, EveryRunDrawsItsOwnKey) {
 TEST(TitleHashTest, TitlesCraftedForOneKeyAreOrdinaryUnderAnother) {
   TitleHashKey crafted_for = TitleHashKey::Random();
   std::vector<std::string> titles = CollidingTitles(crafted_for, 2000, "Artist - Title ");
-  std::set<uint64_t> under_their_key;
-  std::set<uint64_t> under_another;
+  std::set<uint32_t> under_their_key;
+  std::set<uint32_t> under_another;
   TitleHashKey another = TitleHashKey::Random();
   for (const std::string& title : titles) {
     under_their_key.insert(TitleHash(crafted_for, title));
     under_another.insert(TitleHash(another, title));
   }
   EXPECT_EQ(under_their_key.size(), 1u);
-  EXPECT_EQ(under_another.size(), titles.size());
+  // 2000 hashes of 32 bits: two alike now and then, never three.
+  EXPECT_GE(under_another.size(), titles.size() - 1);
 }
 
 TEST(TitleHashTest, EveryByteAndTheLengthCount) {
