@@ -4,3 +4,7 @@ add_executable(play_log_generator ${CMAKE_CURRENT_LIST_DIR}/play_log_generator.c
 target_link_libraries(play_log_generator PRIVATE plog_common)
 add_executable(colliding_log ${CMAKE_CURRENT_LIST_DIR}/colliding_log.cpp)
 target_link_libraries(colliding_log PRIVATE plog_stats)
+# The title index under crafted titles (bench/title_index_benchmark.cpp).
+find_package(benchmark REQUIRED)
+add_executable(title_index_benchmark ${CMAKE_CURRENT_LIST_DIR}/title_index_benchmark.cpp)
+target_link_libraries(title_index_benchmark PRIVATE plog_stats benchmark::benchmark)
