@@ -19,15 +19,22 @@ class AppendTarget {
     // An existing log is opened for writing only; failing that, for whatever
     // reason, the second attempt also creates it.
     open_ = files_.Open(path, OpenMode::WriteExisting, &file_).ok ||
-            files_.Open(path, OpenMode::ReadWriteAlways, &file_).ok;
+            (last_ = files_.Open(path, OpenMode::ReadWriteAlways, &file_)).ok;
     return open_;
   }
 
   // Moves to the end of the log and gives its size, or -1.
   int64_t SeekToEnd() {
     int64_t size = -1;
-    if (!files_.Seek(file_, 0, SeekFrom::End, &size).ok) return -1;
+    if (!(last_ = files_.Seek(file_, 0, SeekFrom::End, &size)).ok) return -1;
     return size;
+  }
+
+  // The last call refused, or a refusal with the code 0 where none was.
+  IoResult Refused() const {
+    IoResult refused = last_;
+    refused.ok = false;
+    return refused;
   }
 
   // One write of the whole record; a write that fails or comes up short is cut
@@ -36,6 +43,7 @@ class AppendTarget {
   bool WriteRecord(int64_t size, const uint8_t* record, size_t length) {
     IoResult written = files_.Write(file_, record, length);
     if (written.ok && written.bytes == length) return true;
+    last_ = written;
     files_.CutBack(file_, size);
     return false;
   }
@@ -44,12 +52,13 @@ class AppendTarget {
   FileSystem& files_;
   FileHandle file_;
   bool open_ = false;
+  IoResult last_;
 };
 
 }  // namespace
 
-void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
-                      const ShortText& title, int64_t* log_end) {
+IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
+                          const ShortText& title, int64_t* log_end) {
   uint8_t record[kStampBytes + 1 + ShortText::kMaxLength];
   for (int i = 0; i < kStampBytes; ++i) record[i] = static_cast<uint8_t>(stamp >> (8 * i));
   record[kStampBytes] = static_cast<uint8_t>(title.size());
@@ -57,25 +66,29 @@ void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime s
   size_t length = kStampBytes + 1 + title.size();
 
   AppendTarget log(files);
-  if (!log.Open(path)) return;
+  if (!log.Open(path)) return log.Refused();
   int64_t size = log.SeekToEnd();
-  if (size < 0) return;
+  if (size < 0) return log.Refused();
   if (log_end != nullptr && size != *log_end && size != 0) {
     // Not where the last append left it (and not empty, which is whole): a
-    // cut-back of ours that failed, a crash, another program. Walk on from there (from the start when the log
-    // is shorter) and mend a record cut short before appending after it.
+    // cut-back of ours that failed, a crash, another program. Walk on from there (from the start
+    // when the log is shorter) and mend a record cut short before appending after it.
     int64_t end = -1;
     TailOutcome tail = MendTornRecord(files, path, *log_end <= size ? *log_end : 0, &end);
     if (tail == TailOutcome::Unmended) {
       // A record after it would be out of step: the next append tries again.
       *log_end = end;
-      return;
+      return log.Refused();
     }
     size = log.SeekToEnd();
-    if (size < 0) return;
+    if (size < 0) return log.Refused();
   }
   // Every record must stay readable with 32-bit positions.
-  if (size + static_cast<int64_t>(length) > kMaxPlayLogSize) return;
+  if (size + static_cast<int64_t>(length) > kMaxPlayLogSize) return log.Refused();
   bool whole = log.WriteRecord(size, record, length);
   if (log_end != nullptr) *log_end = whole ? size + static_cast<int64_t>(length) : size;
+  if (!whole) return log.Refused();
+  IoResult appended;
+  appended.bytes = length;
+  return appended;
 }

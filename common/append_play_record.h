@@ -1,7 +1,9 @@
 // Appends one PlayRecord to the play log at `path`, creating the log when it
 // is absent. The log is opened for this one record and closed again at once.
 //
-// Reports nothing: the trace of a failure is a missing record. A failed append
+// Gives the first call the system refused, or a refusal with the error code 0
+// (a write that came up short, a record cut short that cannot be mended, a log
+// at its greatest size); the trace in the log is a missing record. A failed append
 // leaves the log exactly as it was: the record goes out in one write, and a
 // write that fails or comes up short after part of it reached the file is cut
 // back to the size measured before writing. A record that would take the log
@@ -23,7 +25,7 @@
 // at its end is mended first (see MendTornRecord); a log that cannot be mended
 // gets no record after such a record, which would be out of step. A log that
 // cannot be read is appended to as it is.
-void AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
-                      const ShortText& title, int64_t* log_end = nullptr);
+IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
+                          const ShortText& title, int64_t* log_end = nullptr);
 
 #endif  // PLOG_COMMON_APPEND_PLAY_RECORD_H_

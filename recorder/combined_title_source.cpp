@@ -14,24 +14,36 @@ bool ParseSourceChoice(std::string_view value, SourceChoice* choice) {
   return false;
 }
 
-CombinedTitleSource::CombinedTitleSource(SourceChoice choice, Sources sources) {
+CombinedTitleSource::CombinedTitleSource(SourceChoice choice, Sources sources,
+                                         ConditionReport* report)
+    : report_(report) {
   TitleSource* const windows[] = {sources.window, sources.wine};
   if (choice != SourceChoice::Mpris) {
     for (TitleSource* source : windows) {
-      if (source != nullptr) sources_[count_++] = source;
+      if (source != nullptr) Add(source, Condition::NoDisplay);
     }
   }
-  if (choice != SourceChoice::Window && sources.mpris != nullptr)
-    sources_[count_++] = sources.mpris;
+  if (choice != SourceChoice::Window && sources.mpris != nullptr) {
+    Add(sources.mpris, Condition::NoSessionBus);
+  }
+}
+
+void CombinedTitleSource::Add(TitleSource* source, Condition unreachable) {
+  sources_[count_] = source;
+  unreachable_[count_++] = unreachable;
 }
 
 PlayerState CombinedTitleSource::Read(PlayerTitle* title) {
   PlayerState state = PlayerState::Unreachable;
-  for (int i = 0; i < count_; ++i) {
+  for (int i = 0; i < count_ && state != PlayerState::Found; ++i) {
     PlayerState seen = sources_[i]->Read(title);
-    if (seen == PlayerState::Found) return seen;
-    if (seen == PlayerState::NotFound) state = seen;
+    if (report_ != nullptr) report_->Set(unreachable_[i], seen == PlayerState::Unreachable);
+    if (seen != PlayerState::Unreachable) state = seen;
   }
-  *title = PlayerTitle();
+  if (state != PlayerState::Found) *title = PlayerTitle();
+  if (report_ != nullptr && !player_seen_) {
+    player_seen_ = state == PlayerState::Found;
+    report_->Set(Condition::NoPlayer, !player_seen_);
+  }
   return state;
 }

@@ -7,12 +7,15 @@
 //   mpris   MPRIS
 //
 // A value that names no choice is taken as auto, so that a mistyped setting
-// still records; the caller tells the user.
+// still records; the caller tells the user. With a ConditionReport, tells when
+// the X display or the session bus cannot be reached (as the sources asked
+// find), and when no player has been found since the start.
 #ifndef PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_
 #define PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_
 
 #include <string_view>
 
+#include "recorder/condition_report.h"
 #include "recorder/title_source.h"
 
 enum class SourceChoice { Auto, Window, Mpris };
@@ -31,16 +34,22 @@ class CombinedTitleSource : public TitleSource {
     TitleSource* mpris = nullptr;
   };
 
-  CombinedTitleSource(SourceChoice choice, Sources sources);
+  // `report` may be null; one given must outlive this object.
+  CombinedTitleSource(SourceChoice choice, Sources sources, ConditionReport* report = nullptr);
 
   // Found where a source found a player; otherwise NotFound where a source
   // answered, and Unreachable where none could be reached.
   PlayerState Read(PlayerTitle* title) override;
 
  private:
+  void Add(TitleSource* source, Condition unreachable);
+
   static constexpr int kMaxSources = 3;
   TitleSource* sources_[kMaxSources] = {};
+  Condition unreachable_[kMaxSources] = {};  // what each source out of reach means
   int count_ = 0;
+  ConditionReport* report_;
+  bool player_seen_ = false;
 };
 
 #endif  // PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_

@@ -1,20 +1,27 @@
 // plogd, the recorder. On Windows a GUI-subsystem program that creates no
-// window; on both platforms it writes nothing to any console.
+// window. Makes the platform objects and the title sources, passes them to
+// the run and returns its exit code; answers a request for its usage or
+// version instead (usage_request.h).
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/process_arguments.h"
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
+#include "recorder/condition_report.h"
 #include "recorder/line_form.h"
 #include "recorder/mpris_title_source.h"
 #include "recorder/now_playing_file.h"
 #include "recorder/player_window.h"
+#include "recorder/recorder_arguments.h"
 #include "recorder/recorder_run.h"
 #include "recorder/stop_event.h"
 #include "recorder/title_capture.h"
+#include "recorder/usage_request.h"
 
 namespace {
 
@@ -26,20 +33,31 @@ std::string_view Environment(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> words = ProcessArguments(argc, argv);
+  int exit_code = 0;
+  if (AnswerUsageRequest(words, &exit_code)) return exit_code;
+
   CodePage& code_page = PlatformCodePage();
   TitleCapture window(PlatformPlayerWindow(), code_page);
   TitleCapture wine(PlatformWinePlayerWindow(), code_page);
+  ErrorLines& lines = PlatformErrorLines();
+  ConditionReport report(lines);
+  const bool recording = !words.empty() && !IsStopCommand(words[0]);
   SourceChoice choice;
-  ParseSourceChoice(Environment("PLOGD_SOURCE"), &choice);
-  CombinedTitleSource titles(
-      choice, {&window, &wine, PlatformMprisTitleSource(code_page, Environment("PLOGD_PLAYER"))});
-
+  if (!ParseSourceChoice(Environment("PLOGD_SOURCE"), &choice) && recording) {
+    lines.Write("plogd: PLOGD_SOURCE is not auto, window or mpris; auto is used", 0);
+  }
   LineForm line_form;
-  LineFormFromName(Environment("PLOGD_NOW_PLAYING_ENCODING"), &line_form);
+  if (!LineFormFromName(Environment("PLOGD_NOW_PLAYING_ENCODING"), &line_form) && recording) {
+    lines.Write("plogd: PLOGD_NOW_PLAYING_ENCODING is not oem or utf-8; oem is used", 0);
+  }
+  CombinedTitleSource titles(
+      choice, {&window, &wine, PlatformMprisTitleSource(code_page, Environment("PLOGD_PLAYER"))},
+      &report);
 
   FileSystem& files = PlatformFileSystem();
-  RecorderPlatform platform{
-      PlatformStopEvent(),           titles,   files, PlatformClock(), code_page,
-      PlatformNowPlayingFile(files), line_form};
-  return RunRecorder(ProcessArguments(argc, argv), platform);
+  RecorderPlatform platform{PlatformStopEvent(), titles,    files,
+                            PlatformClock(),     code_page, PlatformNowPlayingFile(files),
+                            line_form,           &report};
+  return RunRecorder(words, platform);
 }

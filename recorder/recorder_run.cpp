@@ -60,6 +60,7 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   NowPlayingLine line;
   line.form = platform.line_form;
   line.file = &platform.now_playing;
+  line.report = platform.report;
   if (line.form == LineForm::Utf8) {
     line.before_title = platform.code_page.ArgumentToUtf8(arguments.before_title);
     line.after_title = platform.code_page.ArgumentToUtf8(arguments.after_title);

@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "recorder/code_page.h"
+#include "recorder/condition_report.h"
 #include "recorder/line_form.h"
 #include "recorder/now_playing_file.h"
 #include "recorder/stop_event.h"
@@ -34,6 +35,7 @@ struct RecorderPlatform {
   CodePage& code_page;                 // the arguments for the UTF-8 line
   NowPlayingFile& now_playing;         // replaces the now-playing file's line
   LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
+  ConditionReport* report = nullptr;   // where not null, told of the files' conditions
 };
 
 // `words`: the command line's words after the program's name, whole.

@@ -56,8 +56,12 @@ void SampleStep::Take(const PlayerTitle& title) {
   if (last_title_.empty() || !arguments_.play_log.openable || arguments_.play_log.text.empty()) {
     return;
   }
-  AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_), last_title_,
-                   &log_end_);
+  IoResult appended = AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_),
+                                       last_title_, &log_end_);
+  if (line_.report != nullptr) {
+    line_.report->Set(Condition::PlayLogUnappendable, !appended.ok, arguments_.play_log.text,
+                      appended.error_code);
+  }
 }
 
 void SampleStep::WriteNowPlaying(const ShownText& shown) {
@@ -81,9 +85,9 @@ void SampleStep::WriteNowPlaying(const ShownText& shown) {
 
   if (!arguments_.now_playing.openable) return;
   const ShortText& name = arguments_.now_playing.text;
-  if (line_.file != nullptr) {
-    line_.file->Replace(name, line.view());
-  } else {
-    RewriteNowPlaying(files_, name, line.view());
+  IoResult written = line_.file != nullptr ? line_.file->Replace(name, line.view())
+                                           : RewriteNowPlaying(files_, name, line.view());
+  if (line_.report != nullptr) {
+    line_.report->Set(Condition::NowPlayingUnwritable, !written.ok, name, written.error_code);
   }
 }

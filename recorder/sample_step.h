@@ -23,6 +23,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/short_text.h"
+#include "recorder/condition_report.h"
 #include "recorder/line_form.h"
 #include "recorder/now_playing_file.h"
 #include "recorder/recorder_arguments.h"
@@ -38,6 +39,8 @@ struct NowPlayingLine {
   ShownText no_title_line;
   // Null: the file is rewritten in place through the step's files.
   NowPlayingFile* file = nullptr;
+  // Where not null, told when the two files can and cannot be written.
+  ConditionReport* report = nullptr;
 };
 
 class SampleStep {

@@ -30,6 +30,14 @@ if(NOT WIN32)
   set_tests_properties(plogd_mpris_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
 endif()
 
+if(NOT WIN32)
+  plog_add_test(plogd_telling_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_telling_posix_test.cpp
+    LIBS plogd_e2e_support)
+  add_dependencies(plogd_telling_e2e_tests plogd stand_in_player)
+  set_tests_properties(plogd_telling_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+endif()
+
 # The Linux recorder against a Windows player under Wine: the Win32 stand-in
 # player, built with the cross compiler where there is one, runs as winamp.exe.
 if(NOT WIN32)

@@ -140,7 +140,9 @@ class PlogdPosixTest : public ::testing::Test {
   std::string folder_, np_, log_;
 };
 
-TEST_F(PlogdPosixTest, RefusingXServerLeavesTheRecorderSilent) {
+// The server's refusal, which the X library would print at every attempt, is
+// told once, in the recorder's own words.
+TEST_F(PlogdPosixTest, RefusingXServerIsToldOnceInTheRecordersWords) {
   RefusingXServer server;
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   setenv("DISPLAY", server.Display().c_str(), 1);
@@ -154,7 +156,13 @@ TEST_F(PlogdPosixTest, RefusingXServerLeavesTheRecorderSilent) {
   setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  const std::string kNoDisplay =
+      "plogd: no X display can be reached; player windows are not seen\n";
+  EXPECT_EQ(result.err.substr(0, kNoDisplay.size()), kNoDisplay);
+  EXPECT_EQ(result.err.find(kNoDisplay, 1), std::string::npos) << result.err;
+  for (size_t at = 0; at < result.err.size(); at = result.err.find('\n', at) + 1) {
+    EXPECT_EQ(result.err.substr(at, 7), "plogd: ") << result.err;
+  }
 }
 
 TEST_F(PlogdPosixTest, OldClientsWindowInFramesAndSigtermStops) {

@@ -1,0 +1,35 @@
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "recorder/condition_report.h"
+
+namespace {
+
+class PosixErrorLines : public ErrorLines {
+ public:
+  void Write(std::string_view text, uint32_t error_code) override {
+    std::string line(text);
+    if (error_code != 0) {
+      line += ": ";
+      line += strerror(static_cast<int>(error_code));
+    }
+    line += '\n';
+    // One write, so that the line stays whole beside other writers; a stream
+    // that takes nothing is given up on.
+    std::string_view rest = line;
+    while (!rest.empty()) {
+      ssize_t put = write(STDERR_FILENO, rest.data(), rest.size());
+      if (put <= 0) return;
+      rest.remove_prefix(static_cast<size_t>(put));
+    }
+  }
+};
+
+}  // namespace
+
+ErrorLines& PlatformErrorLines() {
+  static PosixErrorLines lines;
+  return lines;
+}

@@ -1,0 +1,114 @@
+// What the Linux recorder tells the user: its usage and version on standard
+// output, touching nothing; on standard error one line when a condition
+// starts and one when it ends, and nothing in a normal run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/plogd_test_support.h"
+#include "tests/support/private_session_bus_posix.h"
+
+namespace {
+
+class PlogdTellingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
+    std::string not_isolated = IsolateStopEvents();
+    if (!not_isolated.empty()) GTEST_SKIP() << "no stop socket of the tests' own: " << not_isolated;
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+    np_ = JoinPath(folder_, "np.txt");
+    log_ = JoinPath(folder_, "play.log");
+    unsetenv("PLOGD_SOURCE");
+    unsetenv("PLOGD_NOW_PLAYING_ENCODING");
+  }
+
+  std::string folder_, np_, log_;
+};
+
+TEST_F(PlogdTellingTest, HelpAndVersionTouchNothingAndHandOverFromNoRecorder) {
+  StandInPlayer player;
+  player.Show("1. Artist - Title - Winamp");
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle"});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np_, "<Artist - Title>\r\n");
+
+  const std::string empty = MakeTempFolder();
+  ProgramResult help = RunProgram("plogd", {"--help"}, {empty});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.substr(0, 63),
+            "Usage: plogd NOW-PLAYING [BEFORE [AFTER [NOTHING [PLAY-LOG]]]]\n");
+  EXPECT_EQ(help.err, "");
+  ProgramResult version = RunProgram("plogd", {"--version"}, {empty});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "plogd 1.0\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
+
+  // The running recorder was not told to stop: it still follows the player.
+  player.Show("2. Next - Winamp");
+  EXPECT_SHOWN(np_, "<Next>\r\n");
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), std::optional<int>(0));
+}
+
+// The lines of `err` that name `what`.
+std::string LinesNaming(const std::string& err, const std::string& what) {
+  std::string kept;
+  for (size_t at = 0, end; at < err.size(); at = end + 1) {
+    end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    std::string line = err.substr(at, end - at);
+    if (line.find(what) != std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST_F(PlogdTellingTest, AFileThatCannotBeWrittenIsToldOnceAndSoIsItsReturn) {
+  StandInPlayer player;
+  player.Show("1. Artist - Title - Winamp");
+  // The now-playing file's folder is made only after the start.
+  const std::string later = JoinPath(folder_, "later");
+  const std::string np = JoinPath(later, "np.txt");
+  ProgramResult result;
+  std::thread recorder([&] { result = RunProgram("plogd", {np, "<", ">", "idle", log_}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  ASSERT_EQ(mkdir(later.c_str(), 0700), 0);
+  player.Show("2. Next - Winamp");
+  EXPECT_SHOWN(np, "<Next>\r\n");
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  recorder.join();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(LinesNaming(result.err, "now-playing"), "plogd: cannot write the now-playing file " +
+                                                        np +
+                                                        ": No such file or directory\n"
+                                                        "plogd: the now-playing file " +
+                                                        np + " is written again\n");
+}
+
+TEST_F(PlogdTellingTest, ANormalRunTellsNothing) {
+  PrivateSessionBus bus;  // as on a desktop
+  ASSERT_TRUE(bus.running());
+  StandInPlayer player;
+  player.Show("1. Artist - Title - Winamp");
+  ProgramResult result;
+  std::thread recorder([&] { result = RunProgram("plogd", {np_, "<", ">", "idle", log_}); });
+  EXPECT_SHOWN(np_, "<Artist - Title>\r\n");
+  player.Close();
+  EXPECT_SHOWN(np_, "idle\r\n");
+  player.Show("2. Next - Winamp");
+  EXPECT_SHOWN(np_, "<Next>\r\n");
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  recorder.join();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
