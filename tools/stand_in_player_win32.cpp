@@ -1,13 +1,15 @@
 // stand_in_player.exe: a stand-in for the media player's main window on
 // Windows (and under Wine, which needs an X display), for the recorder's tests.
 //
-//   stand_in_player.exe [--class NAME]
+//   stand_in_player.exe [--class NAME] [--utf8]
 //
 // Reads its standard input line by line (a line end of LF or CR LF):
 //   - a line with text: the window of the class "Winamp v1.x" shows those
 //     bytes (ANSI code page) as its text; the window is made if it is not there;
 //   - an empty line: the window is destroyed, as when the player is closed.
 // At the end of its input it ends with code 0. --class gives another class.
+// --utf8: the lines are UTF-8 and the window a Unicode one, which holds
+// characters that the ANSI code page lacks.
 #include <windows.h>
 
 #include <cstdio>
@@ -36,18 +38,38 @@ DWORD WINAPI ReadLines(void*) {
   return 0;
 }
 
+std::wstring Wide(const std::string& text, UINT code_page) {
+  std::wstring wide(text.size() + 1, L'\0');
+  int length = MultiByteToWideChar(code_page, 0, text.c_str(), -1, wide.data(),
+                                   static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return wide;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* window_class = "Winamp v1.x";
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--class") == 0) window_class = argv[i + 1];
+  bool utf8 = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) window_class = argv[i + 1];
+    if (std::strcmp(argv[i], "--utf8") == 0) utf8 = true;
   }
-  WNDCLASSA description = {};
-  description.lpfnWndProc = DefWindowProcA;
-  description.hInstance = GetModuleHandleA(nullptr);
-  description.lpszClassName = window_class;
-  RegisterClassA(&description);
+  const std::wstring wide_class = Wide(window_class, CP_ACP);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (utf8) {
+    WNDCLASSW description = {};
+    description.lpfnWndProc = DefWindowProcW;
+    description.hInstance = instance;
+    description.lpszClassName = wide_class.c_str();
+    RegisterClassW(&description);
+  } else {
+    WNDCLASSA description = {};
+    description.lpfnWndProc = DefWindowProcA;
+    description.hInstance = instance;
+    description.lpszClassName = window_class;
+    RegisterClassA(&description);
+  }
 
   main_thread = GetCurrentThreadId();
   MSG message;
@@ -65,10 +87,16 @@ int main(int argc, char** argv) {
     if (line->empty()) {
       if (window != nullptr) DestroyWindow(window);
       window = nullptr;
+    } else if (window == nullptr && utf8) {
+      window = CreateWindowW(wide_class.c_str(), Wide(*line, CP_UTF8).c_str(), WS_OVERLAPPEDWINDOW,
+                             0, 0, 275, 116, nullptr, nullptr, instance, nullptr);
+      ShowWindow(window, SW_SHOWNOACTIVATE);
     } else if (window == nullptr) {
       window = CreateWindowA(window_class, line->c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 275, 116,
-                             nullptr, nullptr, description.hInstance, nullptr);
+                             nullptr, nullptr, instance, nullptr);
       ShowWindow(window, SW_SHOWNOACTIVATE);
+    } else if (utf8) {
+      SetWindowTextW(window, Wide(*line, CP_UTF8).c_str());
     } else {
       SetWindowTextA(window, line->c_str());
     }

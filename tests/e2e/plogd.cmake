@@ -11,7 +11,9 @@ add_dependencies(plogd_e2e_tests plogd stand_in_player)
 # Each test program has a stop event of its own on Linux, but all share the X
 # display, where a recorder of one would read another's player window; under
 # Wine they share one prefix and so one event name too.
-set_tests_properties(plogd_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+# The code pages follow the locale's name: an English one gives 1252 and 437.
+set_tests_properties(plogd_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event
+                                                ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=;LC_CTYPE=")
 
 if(NOT WIN32)
   plog_add_test(plogd_posix_e2e_tests

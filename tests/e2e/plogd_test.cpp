@@ -173,4 +173,44 @@ TEST_F(PlogdTest, StopCommandEndsTheRunningRecorder) {
   EXPECT_EQ(RunPlogd({"/U"}), 252);
 }
 
+// PLOGD_NOW_PLAYING_ENCODING=utf-8: the line shows each title as the player
+// does, in UTF-8, with the arguments in UTF-8 too (from the ANSI code page,
+// 1252, on Windows); the play log keeps the titles in the OEM code page, 437.
+TEST_F(PlogdTest, Utf8NowPlayingLineShowsTitlesAsThePlayerDoes) {
+  const std::string np = File("np.txt"), log = File("play.log");
+  putenv(const_cast<char*>("PLOGD_NOW_PLAYING_ENCODING=utf-8"));
+  StandInPlayer player({"--utf8"});
+  auto recorder = StartProgram("plogd", {np, PlayerTextBytes("\xBB "), PlayerTextBytes(" \xAB"),
+                                         PlayerTextBytes("\xD7"), log});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np, "\xC3\x97\r\n");
+  struct Case {
+    const char* name;
+    const char* window_text;  // UTF-8
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"accented", "1. Caf\xC3\xA9 - Winamp", "Caf\xC3\xA9"},
+      {"Cyrillic",
+       "2. \xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE - \xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0 - "
+       "Winamp",
+       "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE - \xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0"},
+      {"Japanese", "3. \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E - Winamp",
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      // \xEC in 1252 is 0x8D in 437, which the stored form replaces.
+      {"a byte the stored form replaces", "4. Perch\xC3\xAC - Winamp", "Perch\xC3\xAC"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    player.ShowUtf8(c.window_text);
+    EXPECT_SHOWN(np, std::string("\xC2\xBB ") + c.shown + " \xC2\xAB\r\n");
+  }
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), std::optional<int>(0));
+  putenv(const_cast<char*>("PLOGD_NOW_PLAYING_ENCODING="));
+  EXPECT_EQ(ReadWholeFile(np), "\xC3\x97\r\n");
+  EXPECT_EQ(Titles(ReadRecords(log)),
+            (std::vector<std::string>{"Caf\x82", "???? - ??????", "???", "PerchH"}));
+}
+
 }  // namespace

@@ -52,6 +52,10 @@ class StandInPlayer {
     if (program_) program_->WriteInput(PlayerTextBytes(latin1) + "\n");
   }
   void Close() { Show(""); }
+  // For a player started with --utf8: the text as UTF-8 on both platforms.
+  void ShowUtf8(const std::string& utf8) {
+    if (program_) program_->WriteInput(utf8 + "\n");
+  }
 
  private:
   std::unique_ptr<RunningProgram> program_;
