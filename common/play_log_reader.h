@@ -21,6 +21,7 @@
 
 #include "common/file_system.h"
 #include "common/packed_date_time.h"
+#include "common/play_log.h"
 #include "common/short_text.h"
 #include "common/stream_status.h"
 
@@ -47,6 +48,24 @@ class PlayLogReader {
   // The next whole record, 5 to 260 bytes, in the buffer: valid until the next
   // call. None when the file ends inside it (ReadShort) or a call is refused.
   const uint8_t* TakeRecord();
+  // The next whole record when the buffer holds it below the size last asked,
+  // with its offset in `offset`; then Position, Size and TakeRecord in turn
+  // would give that same record without a system call, and this is what they
+  // would do. Otherwise none, and nothing changes: ask them. Inline, so that a
+  // walk over the buffered bytes makes no call per record.
+  const uint8_t* TakeBufferedRecord(int32_t* offset) {
+    size_t unread = buffered_ - next_;
+    if (status_ != StreamStatus::Ok || unread < static_cast<size_t>(kRecordHeadBytes)) {
+      return nullptr;
+    }
+    const uint8_t* record = buffer_ + next_;
+    size_t length = kRecordHeadBytes + record[kStampBytes];
+    int64_t start = file_position_ - static_cast<int64_t>(unread);
+    if (unread < length || start + static_cast<int64_t>(length) > last_size_) return nullptr;
+    next_ += length;
+    *offset = static_cast<int32_t>(start);
+    return record;
+  }
   // The next 4 bytes, least significant first; 0 when the read fails.
   PackedDateTime ReadStamp();
   // The next length-prefixed title; none for a length of 0 or a failed length

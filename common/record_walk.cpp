@@ -4,7 +4,7 @@ RecordWalk::RecordWalk(PlayLogReader& reader, int32_t start) : reader_(reader), 
   if (start != 0) reader_.SetPosition(start);
 }
 
-bool RecordWalk::Next(PlayRecord* record) {
+bool RecordWalk::NextAsked(PlayRecord* record) {
   if (done_) return false;
   // Position before Size, in this order: the end test of every record.
   int32_t position = reader_.Position();
@@ -14,10 +14,6 @@ bool RecordWalk::Next(PlayRecord* record) {
     status_ = reader_.status();
     return false;
   }
-  record->offset = position;
-  record->stamp = StampFromBytes(bytes);
-  record->title =
-      std::string_view(reinterpret_cast<const char*>(bytes + kRecordHeadBytes), bytes[kStampBytes]);
-  end_ = record->end();
+  Fill(record, position, bytes);
   return true;
 }

@@ -48,7 +48,15 @@ class RecordWalk {
 
   // Fills `record` with the next whole record. False at the end of the log,
   // at a record cut short and once a call was refused; then false for good.
-  bool Next(PlayRecord* record);
+  // Inline while the reader's buffer holds the next record: a walk is the
+  // run's time when few records pass the day window.
+  bool Next(PlayRecord* record) {
+    int32_t offset;
+    const uint8_t* bytes = done_ ? nullptr : reader_.TakeBufferedRecord(&offset);
+    if (bytes == nullptr) return NextAsked(record);
+    Fill(record, offset, bytes);
+    return true;
+  }
 
   // Where the last whole record walked ends; `start` before the first.
   int32_t end() const { return end_; }
@@ -58,6 +66,16 @@ class RecordWalk {
   StreamStatus status() const { return status_; }
 
  private:
+  // Next through the reader's Position, Size and TakeRecord.
+  bool NextAsked(PlayRecord* record);
+  void Fill(PlayRecord* record, int32_t offset, const uint8_t* bytes) {
+    record->offset = offset;
+    record->stamp = StampFromBytes(bytes);
+    record->title = std::string_view(reinterpret_cast<const char*>(bytes + kRecordHeadBytes),
+                                     bytes[kStampBytes]);
+    end_ = record->end();
+  }
+
   PlayLogReader& reader_;
   int32_t end_;
   StreamStatus status_ = StreamStatus::Ok;

@@ -26,8 +26,9 @@ ThemeTable::ThemeTable(size_t block_size, TitleIndex&& titles)
       block_capacity_(2 * block_size_),
       titles_(std::move(titles)) {}
 
-void ThemeTable::AddTheme(const ShortText& title, PackedDateTime time) {
+void ThemeTable::AddPlay(std::string_view title, PackedDateTime time) {
   if (title.empty()) return;
+  title = title.substr(0, ShortText::kMaxLength);
   if (held_ == kPlaysAhead) {
     Count(plays_[oldest_]);
     oldest_ = (oldest_ + 1) & (kPlaysAhead - 1);
@@ -35,7 +36,7 @@ void ThemeTable::AddTheme(const ShortText& title, PackedDateTime time) {
   }
   Play& play = plays_[(oldest_ + held_++) & (kPlaysAhead - 1)];
   play.time = time;
-  play.hash = titles_.HashOf(title.view());
+  play.hash = titles_.HashOf(title);
   play.length = static_cast<uint8_t>(title.size());
   std::memcpy(play.title, title.data(), title.size());
   titles_.FetchSlot(play.hash);

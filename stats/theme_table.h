@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "common/packed_date_time.h"
@@ -66,7 +67,11 @@ class ThemeTable {
   // with one hit, placed at the position Search gives over the table in its
   // current order, before every item equal to it. A table full at
   // kMaxCapacity does not count a new title.
-  void AddTheme(const ShortText& title, PackedDateTime time);
+  void AddTheme(const ShortText& title, PackedDateTime time) { AddPlay(title.view(), time); }
+  // AddTheme for a title in place, such as in the reader's buffer, without a
+  // copy into a ShortText; a title of more than 255 bytes counts as its first
+  // 255.
+  void AddPlay(std::string_view title, PackedDateTime time);
 
   // Binary search over positions, binding also on an out-of-order table:
   // L := 0, H := count - 1; while L <= H, probe I := (L + H) / 2 and go right
