@@ -1,6 +1,7 @@
 // The cost of one sampling step, without the player: an unchanged title (the
 // step the recorder runs nearly every second) and a changed one (the now-
-// playing file rewritten and a record appended, on the real file system).
+// playing file replaced by a rename and a record appended, on the real file
+// system).
 //
 // Counters: `allocations` per step, counted by the replaced operator new, and
 // `opens` per step, counted by a file system that passes every call on.
@@ -15,6 +16,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "recorder/recorder_arguments.h"
+#include "recorder/now_playing_file.h"
 #include "recorder/sample_step.h"
 #include "recorder/title_source.h"
 
@@ -77,7 +79,10 @@ void RunSteps(benchmark::State& state, bool changing) {
       {now_playing, "Now playing: ", " (via plog)", "Nothing is playing", play_log});
   CountingFileSystem files;
   BenchmarkTitles titles(changing);
-  SampleStep step(arguments, titles, files, PlatformClock());
+  // The line replaced as the recorder does it: a new file renamed over the old.
+  NowPlayingLine line;
+  line.file = &PlatformNowPlayingFile(files);
+  SampleStep step(arguments, titles, files, PlatformClock(), line);
   step.Run();  // the first step leaves the start value behind
   files.opens = 0;
   long allocations_before = allocations.load();
