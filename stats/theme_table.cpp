@@ -14,6 +14,15 @@ constexpr uint32_t kSeveralHits = 0xFFFFFFFF;
 // How many keys a search asks for at once (16 lines of memory).
 constexpr int32_t kFetchedKeys = 256;
 
+// A title into a held play eight bytes at a time, in place of memcpy: the
+// Windows C library's (msvcrt under Wine) costs a call and its set-up for
+// every play.
+void CopyTitle(std::string_view title, char* to) {
+  size_t i = 0;
+  for (; i + 8 <= title.size(); i += 8) std::memcpy(to + i, title.data() + i, 8);
+  for (; i < title.size(); ++i) to[i] = title[i];
+}
+
 uint32_t ProbeKey(const ThemeItem& item) { return item.hits() == 1 ? item.time() : kSeveralHits; }
 
 }  // namespace
@@ -38,7 +47,7 @@ void ThemeTable::AddPlay(std::string_view title, PackedDateTime time) {
   play.time = time;
   play.hash = titles_.HashOf(title);
   play.length = static_cast<uint8_t>(title.size());
-  std::memcpy(play.title, title.data(), title.size());
+  CopyTitle(title, play.title);
   titles_.FetchSlot(play.hash);
   // The slot of the play half way back has come by now.
   if (held_ > kPlaysAhead / 2) {

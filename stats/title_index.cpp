@@ -1,8 +1,28 @@
 #include "stats/title_index.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+
+// Equal titles, compared eight bytes at a time in place of memcmp: the
+// Windows C library's memcmp (msvcrt under Wine) goes byte by byte, and nearly
+// every play compares one whole title.
+bool SameTitle(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -35,7 +55,7 @@ TitleIndex::Ref TitleIndex::Find(std::string_view title, uint32_t hash, Place* p
       place->slot = s;
       return kNoItem;
     }
-    if (slot.hash == place->hash && items_[slot.ref].title() == title) return slot.ref;
+    if (slot.hash == place->hash && SameTitle(items_[slot.ref].title(), title)) return slot.ref;
   }
 }
 
