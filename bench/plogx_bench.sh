@@ -56,7 +56,7 @@ for name in plogds stdout csv html; do
     html) label="plogx --format html" ;;
   esac
   awk -v l="$label" -v w="$wall" -v p="$peak" -v b="$base" -v r="$records" 'BEGIN {
-    printf "%-34s %7.2f s %6.2fx plogds %11.0f records/s %8.1f MB peak\n", l, w, w / b,
+    printf "%-34s %7.2f s %6.2fx plogds %11.0f records/s %8.1f MiB peak\n", l, w, w / b,
            r / (w > 0 ? w : 0.01), p / 1024 }'
 done
 echo "csv written: $(wc -c <"$work/history.csv") bytes; page: $(wc -c <"$work/history.html") bytes"
