@@ -46,4 +46,24 @@ TEST(DayWindowTest, HoldsTheDatesOnOrAfterTheFirstDay) {
   }
 }
 
+// Every date word against the day number of its date, for first days around
+// the ones a log can hold and at the ends of the 32-bit range.
+TEST(DayWindowTest, EveryDateWordAgreesWithItsDayNumber) {
+  const int32_t kFirstDays[] = {INT32_MIN, 0,       2444239, 2444240, 2451545,
+                                2451911,   2490000, 2491000, INT32_MAX};
+  for (int32_t first_day : kFirstDays) {
+    SCOPED_TRACE(testing::Message() << "first day " << first_day);
+    DayWindow window(first_day);
+    int wrong = 0;
+    for (uint32_t date_word = 0; date_word < 1u << 16; ++date_word) {
+      DateTimeParts parts = UnpackDateTime(date_word << 16);
+      bool held = DayNumber(parts.day, parts.month, parts.year) >= first_day;
+      if (window.Holds(date_word << 16) != held && ++wrong <= 3) {
+        ADD_FAILURE() << "date word " << date_word << " held " << !held;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
