@@ -1,6 +1,6 @@
 #include "export/csv_format.h"
 
-void CsvFormat::Begin() { out_.Append("local_time,utc_time,artist,title,stored_title\r\n"); }
+void CsvFormat::Begin() { out_.Append(kOpening); }
 
 namespace {
 

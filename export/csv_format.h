@@ -10,11 +10,15 @@
 #define PLOG_EXPORT_CSV_FORMAT_H_
 
 #include <string>
+#include <string_view>
 
 #include "export/export_format.h"
 
 class CsvFormat : public ExportFormat {
  public:
+  // The header row, which every export of this format begins with.
+  static constexpr std::string_view kOpening = "local_time,utc_time,artist,title,stored_title\r\n";
+
   CsvFormat(const TitleText& text, OutputBuffer& out) : text_(text), out_(out) {}
 
   void Begin() override;

@@ -15,3 +15,11 @@ std::unique_ptr<ExportFormat> MakeExportFormat(FormatKind kind, const TitleText&
   }
   return std::make_unique<CsvFormat>(text, out);
 }
+
+bool BeginsAsAnExport(std::string_view head) {
+  for (std::string_view opening : {CsvFormat::kOpening, ScrobblerFormat::kOpening,
+                                   ListenBrainzFormat::kOpening, HtmlReport::kOpening}) {
+    if (head.starts_with(opening)) return true;
+  }
+  return false;
+}

@@ -25,4 +25,13 @@ class ExportFormat {
 std::unique_ptr<ExportFormat> MakeExportFormat(FormatKind kind, const TitleText& text,
                                                OutputBuffer& out);
 
+// The most bytes of a file that BeginsAsAnExport looks at.
+constexpr size_t kExportOpeningLength = 512;
+
+// True when `head`, the first bytes of a file (kExportOpeningLength of them,
+// or the whole of a shorter file), begins as every export of one of the
+// formats does: the CSV header, the scrobbler log's first line, a listen, the
+// page's head. An empty export of listens has no bytes to tell.
+bool BeginsAsAnExport(std::string_view head);
+
 #endif  // PLOG_EXPORT_EXPORT_FORMAT_H_

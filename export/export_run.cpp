@@ -27,6 +27,7 @@ class StandardOutputSink : public OutputSink {
 // The new export beside FILE; removed unless Commit puts it in FILE's place.
 class ReplacingFileSink : public OutputSink {
  public:
+  // `name`: the file replaced, links already followed.
   ReplacingFileSink(ExportSystem& system, std::string name) : system_(system), name_(name) {}
   ~ReplacingFileSink() override {
     if (open_) system_.Discard(file_, temporary_);
@@ -157,19 +158,67 @@ class Run {
     return code;
   }
   std::string Reason(uint32_t error_code) { return system_.ErrorText(error_code); }
+  int RefuseOutput(const std::string& name, IoResult looked, const FileFacts& facts);
+  IoResult ReadHead(const std::string& name, std::string* head);
 
   FileSystem& files_;
   ExportSystem& system_;
   LocalZone& zone_;
 };
 
+// kExitDone when `name`, as `looked` and `facts` found it, may take the
+// export; else the exit code, its line written. Nothing but a device, a pipe,
+// an empty file or an export of plogx is replaced: two names swapped must not
+// cost a history or a document.
+int Run::RefuseOutput(const std::string& name, IoResult looked, const FileFacts& facts) {
+  if (!looked.ok) {
+    return Fail(kExitOutput, "cannot write " + name + ": " + Reason(looked.error_code));
+  }
+  if (facts.kind == FileKind::Folder) {
+    return Fail(kExitOutput, "will not write " + name + ": it is a folder");
+  }
+  if (facts.kind == FileKind::Other) {
+    return Fail(kExitOutput, "will not write " + name + ": it is neither a file nor a device");
+  }
+  if (facts.kind != FileKind::Regular || facts.size == 0) return kExitDone;
+  std::string head;
+  IoResult read = ReadHead(name, &head);
+  if (!read.ok) return Fail(kExitOutput, "cannot read " + name + ": " + Reason(read.error_code));
+  if (!BeginsAsAnExport(head)) {
+    return Fail(kExitOutput, "will not replace " + name + ": it is not an export of plogx");
+  }
+  return kExitDone;
+}
+
+// The first bytes of `name`, up to what tells an export of plogx.
+IoResult Run::ReadHead(const std::string& name, std::string* head) {
+  FileHandle file;
+  IoResult opened = files_.Open(ShortText(name), OpenMode::ReadExisting, &file);
+  if (!opened.ok) return opened;
+  head->resize(kExportOpeningLength);
+  size_t got = 0;
+  IoResult read;
+  while (got < head->size()) {
+    read = files_.Read(file, head->data() + got, head->size() - got);
+    if (!read.ok || read.bytes == 0) break;
+    got += read.bytes;
+  }
+  head->resize(got);
+  files_.Close(file);
+  return read;
+}
+
 int Run::Export(const ExportOptions& options) {
   const std::string& log = options.play_log;
-  int code_page = options.code_page ? *options.code_page : SystemOemCodePage();
   TitleText text;
-  if (!text.Load(code_page)) {
-    return Fail(kExitUsage, "code page " + std::to_string(code_page) +
+  if (options.code_page && !text.Load(*options.code_page)) {
+    return Fail(kExitUsage, "code page " + std::to_string(*options.code_page) +
                                 " is not a single-byte code page known here");
+  }
+  // A locale's page that this system cannot convert (glibc has no 720) gave
+  // the recorder only ASCII to store, which 437 reads as it was.
+  if (!options.code_page && !text.Load(SystemOemCodePage()) && !text.Load(437)) {
+    return Fail(kExitUsage, "code page 437 is not a single-byte code page known here");
   }
   if (log.size() > ShortText::kMaxLength) {
     return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");
@@ -195,10 +244,14 @@ int Run::Export(const ExportOptions& options) {
       out_facts.kind == FileKind::Regular && log_facts.identity == out_facts.identity) {
     return Fail(kExitOutput, "will not write " + shown_output + ": it is the play log " + log);
   }
-  StandardOutputSink standard_output(system_);
-  ReplacingFileSink file(system_, options.output);
   if (to_file) {
-    IoResult created = file.Create(out_looked.ok && out_facts.kind == FileKind::DeviceOrPipe);
+    int refused = RefuseOutput(options.output, out_looked, out_facts);
+    if (refused != kExitDone) return refused;
+  }
+  StandardOutputSink standard_output(system_);
+  ReplacingFileSink file(system_, to_file ? system_.LinkTarget(options.output) : std::string());
+  if (to_file) {
+    IoResult created = file.Create(out_facts.kind == FileKind::DeviceOrPipe);
     if (!created.ok) {
       return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
     }
@@ -227,7 +280,7 @@ int Run::Export(const ExportOptions& options) {
     return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(out.error_code()));
   }
   if (to_file) {
-    IoResult committed = file.Commit(!out_looked.ok || out_facts.kind != FileKind::Absent);
+    IoResult committed = file.Commit(out_facts.kind != FileKind::Absent);
     if (!committed.ok) {
       return Fail(kExitOutput,
                   "cannot write " + shown_output + ": " + Reason(committed.error_code));

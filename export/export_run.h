@@ -1,11 +1,18 @@
 // The run of plogx: reads the play log once from its first record to its end
 // and writes the plays in the chosen format to standard output or, with -o,
 // to a new file beside FILE that takes FILE's place only when everything was
-// written. FILE, and standard output, may never be the play log itself.
+// written. FILE, and standard output, may never be the play log itself. An
+// existing FILE is replaced only when it is a device, a pipe, an empty file or
+// one that begins as an export of plogx does (export_format.h); a folder or
+// anything else is refused before anything is written, and left as it was. A
+// symbolic link as FILE stays and leads to the new export.
+//
+// The titles' code page: --code-page, else the system's; a system page that
+// cannot be converted here (720 on Linux) is read as 437.
 //
 // Which records are plays: a record with a title, whose stamp is a real date
 // and time, on a local date within --from and --to. A record that the next one
-// follows within --min-seconds seconds (by UTC) is left out. Every whole
+// follows in less than --min-seconds seconds (by UTC) is left out. Every whole
 // record with a real stamp, a play or not, ends the play before it (its
 // duration, its skip test). A log that ends inside a record (the recorder may
 // be writing it) ends the run normally.

@@ -25,8 +25,14 @@ class ExportSystem {
   // Standard output as an open file, to be looked at (FileSystem::InspectOpen).
   virtual FileHandle StandardOutput() = 0;
 
+  // The file that replacing `name` replaces: for a symbolic link, the file it
+  // leads to, so that the link stays and leads to the new export; otherwise
+  // (a name that designates nothing, too) `name` itself. Windows: `name`.
+  virtual std::string LinkTarget(const std::string& name) = 0;
   // Creates a new, empty file in the folder of `name`, under a name of its
-  // own, given in `*temporary`.
+  // own, given in `*temporary`. When `name` is an existing file, the new one
+  // takes its permissions (on Linux its mode, and its owner where the run may
+  // give it), so that a private export stays private.
   virtual IoResult CreateBeside(const std::string& name, std::string* temporary,
                                 FileHandle* file) = 0;
   // Opens the existing character device or pipe `name` (/dev/null, NUL) for

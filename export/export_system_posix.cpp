@@ -1,6 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <limits.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -35,11 +35,6 @@ IoResult WriteAllTo(int fd, std::string_view bytes) {
 
 class PosixExportSystem : public ExportSystem {
  public:
-  PosixExportSystem() {
-    // A reader that goes away shows as a failed write, not as the end of the run.
-    signal(SIGPIPE, SIG_IGN);
-  }
-
   IoResult WriteStandardOutput(std::string_view bytes) override {
     return WriteAllTo(STDOUT_FILENO, bytes);
   }
@@ -54,15 +49,31 @@ class PosixExportSystem : public ExportSystem {
 
   FileHandle StandardOutput() override { return FileHandle{STDOUT_FILENO}; }
 
+  std::string LinkTarget(const std::string& name) override {
+    struct stat link;
+    if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+    char target[PATH_MAX];
+    // A link that leads nowhere yet is replaced itself.
+    if (realpath(name.c_str(), target) == nullptr) return name;
+    return target;
+  }
+
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
     std::string pattern = name + ".plogx-XXXXXX";
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return PosixError();
-    // mkostemp gives 0600; an export gets the modes any new file would.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // mkostemp gives 0600; a new export gets the modes any new file would, a
+    // replacing one those of the file it replaces.
+    struct stat old;
+    if (stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+      if (geteuid() == 0) (void)fchown(fd, old.st_uid, old.st_gid);
+      fchmod(fd, old.st_mode & 07777);
+    } else {
+      mode_t mask = umask(0);
+      umask(mask);
+      fchmod(fd, 0666 & ~mask);
+    }
     *temporary = pattern;
     file->value = fd;
     return IoResult{};

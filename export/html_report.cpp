@@ -111,6 +111,11 @@ void AppendEscaped(std::string_view utf8, std::string* out) {
 
 }  // namespace
 
+const std::string_view HtmlReport::kOpening = [] {
+  std::string_view head(kHead);
+  return head.substr(0, head.find("content=\"plogx ") + 15);
+}();
+
 void HtmlReport::Add(const Play& play) {
   WallClockTime time = play.local_time;
   if (plays_ == 0 || time < first_) first_ = time;

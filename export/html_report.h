@@ -23,6 +23,8 @@
 class HtmlReport : public ExportFormat {
  public:
   static constexpr size_t kTopRows = 25;
+  // What every page begins with: its head up to the generator's name.
+  static const std::string_view kOpening;
 
   HtmlReport(const TitleText& text, OutputBuffer& out) : text_(text), out_(out) {}
 

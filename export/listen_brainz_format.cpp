@@ -60,7 +60,7 @@ void ListenBrainzFormat::AppendString(std::string_view stored, std::string* out)
 
 void ListenBrainzFormat::Add(const Play& play) {
   std::string& line = out_.text();
-  line.append("{\"listened_at\": ");
+  line.append(kOpening);
   line.append(std::to_string(play.utc_time));
   line.append(", \"track_metadata\": {\"artist_name\": ");
   TitleParts parts = SplitTitle(play.stored_title);

@@ -13,11 +13,15 @@
 #define PLOG_EXPORT_LISTEN_BRAINZ_FORMAT_H_
 
 #include <string>
+#include <string_view>
 
 #include "export/export_format.h"
 
 class ListenBrainzFormat : public ExportFormat {
  public:
+  // What each listen begins with; an export without listens is empty.
+  static constexpr std::string_view kOpening = "{\"listened_at\": ";
+
   ListenBrainzFormat(const TitleText& text, OutputBuffer& out) : text_(text), out_(out) {}
 
   void Add(const Play& play) override;

@@ -8,8 +8,11 @@
 #include "export/export_run.h"
 #include "export/export_system.h"
 #include "export/local_zone.h"
+#include "stats/console.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away shows as a failed write, not as the end of the run.
+  IgnoreBrokenPipes();
   std::vector<std::string> arguments = ProcessArguments(argc, argv);
   return RunExport(arguments, PlatformFileSystem(), PlatformExportSystem(), PlatformLocalZone());
 }

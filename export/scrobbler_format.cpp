@@ -3,7 +3,8 @@
 #include "common/version.h"
 
 void ScrobblerFormat::Begin() {
-  out_.Append("#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog " PLOG_VERSION "\n");
+  out_.Append(kOpening);
+  out_.Append("#TZ/UTC\n#CLIENT/plog " PLOG_VERSION "\n");
 }
 
 void ScrobblerFormat::AppendField(std::string_view stored, std::string* out) {

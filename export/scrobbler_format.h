@@ -12,12 +12,15 @@
 #define PLOG_EXPORT_SCROBBLER_FORMAT_H_
 
 #include <string>
+#include <string_view>
 
 #include "export/export_format.h"
 
 class ScrobblerFormat : public ExportFormat {
  public:
   static constexpr int64_t kLongestDuration = 30 * 60;
+  // The first header line, which every export of this format begins with.
+  static constexpr std::string_view kOpening = "#AUDIOSCROBBLER/1.1\n";
 
   ScrobblerFormat(const TitleText& text, OutputBuffer& out) : text_(text), out_(out) {}
 

@@ -1,5 +1,7 @@
 # End-to-end tests of plogx: the fixture log in every format byte for byte,
-# the time zones, -o, exit codes; on both targets.
+# the time zones, -o, exit codes; on both targets. Then the cases only Linux
+# offers: a symbolic link as FILE, a replaced export's mode, a locale's page
+# the C library lacks.
 plog_add_test(plogx_e2e_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogx_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/plogx_test_platform_${PLOG_PLATFORM}.cpp)
@@ -15,4 +17,9 @@ if(WIN32)
              COMMAND plogx_e2e_tests --gtest_brief=1 --gtest_filter=*ZonesRules*)
     set_tests_properties(plogx_zone_${name} PROPERTIES ENVIRONMENT TZ=${zone})
   endforeach()
+endif()
+
+if(NOT WIN32)
+  plog_add_test(plogx_posix_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogx_posix_test.cpp)
+  add_dependencies(plogx_posix_e2e_tests plogx)
 endif()

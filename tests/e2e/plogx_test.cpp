@@ -305,6 +305,9 @@ TEST_F(PlogxTest, EveryFailureHasItsCodeAndOneLine) {
       {{"-o", JoinPath(File("no folder"), "out.csv"), log_},
        3,
        "plogx: cannot write " + JoinPath(File("no folder"), "out.csv") + ": "},
+      // Refused before anything is written beside it.
+      {{"-o", folder_, log_}, 3, "plogx: will not write " + folder_ + ": it is a folder\n"},
+      {{"-o", folder_ + "/", log_}, 3, "plogx: will not write " + folder_ + "/: it is a folder\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.err);
@@ -332,7 +335,7 @@ TEST_F(PlogxTest, HelpAndVersionGoToStandardOutput) {
 
 TEST_F(PlogxTest, OutputFileTakesItsPlaceWholeAtTheEnd) {
   const std::string out = File("history.csv");
-  ASSERT_TRUE(WriteWholeFile(out, std::string(100000, 'x')));
+  ASSERT_TRUE(WriteWholeFile(out, kFixtureCsvHeader + std::string(100000, 'x')));
   ProgramResult run = RunProgram("plogx", {"--code-page", "437", "-o", out, log_});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "");
@@ -367,6 +370,42 @@ TEST_F(PlogxTest, OutputNamingTheLogByAnotherNameIsRefused) {
     EXPECT_EQ(ReadWholeFile(log_), kFixtureLog);
   }
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.csv", "play.log"}));
+}
+
+// `plogx -o play.log history.csv`, the names swapped: the export would take
+// the history's place.
+TEST_F(PlogxTest, SwappedNamesLeaveThePlayLogWhole) {
+  const std::string history = File("history.csv");
+  const std::string old_export = Csv({0, 1});
+  ASSERT_TRUE(WriteWholeFile(history, old_export));
+  ProgramResult run = RunProgram("plogx", {"-o", log_, history});
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "plogx: will not replace " + log_ + ": it is not an export of plogx\n");
+  EXPECT_EQ(ReadWholeFile(log_), kFixtureLog);
+  EXPECT_EQ(ReadWholeFile(history), old_export);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.csv", "play.log"}));
+}
+
+// `plogx play.log >>play.log` would read its own output for ever.
+TEST_F(PlogxTest, StandardOutputThatIsTheLogIsRefused) {
+  const std::string err = File("err.txt");
+  EXPECT_EQ(RunWithOutputAppendedTo("plogx", {log_}, log_, err), 3);
+  EXPECT_EQ(ReadWholeFile(err),
+            "plogx: will not write standard output: it is the play log " + log_ + "\n");
+  EXPECT_EQ(ReadWholeFile(log_), kFixtureLog);
+}
+
+TEST_F(PlogxTest, TheNullDeviceIsWrittenStraight) {
+  for (const char* format : {"csv", "html"}) {
+    SCOPED_TRACE(format);
+    ProgramResult run = RunProgram("plogx", {"--format", format, "-o", NullDeviceName(), log_});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(IsCharacterDevice(NullDeviceName())) << "the device is never replaced";
+  }
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"play.log"});
 }
 
 // The page itself is checked in a browser (tests/export/check_page); here

@@ -3,6 +3,7 @@
 #define PLOG_TESTS_E2E_PLOGX_TEST_PLATFORM_H_
 
 #include <string>
+#include <vector>
 
 // Makes the programs this process starts run in the time zone `zone` (a TZ
 // name) where it can; false when they run in another. Linux: sets TZ, which
@@ -11,5 +12,17 @@
 // side of the programs started; true only when the test was started with TZ
 // set to `zone` (CTest sets it, one test run per zone).
 bool ProgramsRunInTimeZone(const std::string& zone);
+
+// The device that takes every byte and keeps none: /dev/null, NUL.
+std::string NullDeviceName();
+// True while `name` is a character device, as the null device must stay.
+bool IsCharacterDevice(const std::string& name);
+
+// Runs the program `name` (found as RunProgram finds it) with its standard
+// output appended to the existing file `out`, as a shell's `>>out` does, and
+// its standard error written to the new file `err`. Its exit code, or -1
+// when it could not be run.
+int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
+                            const std::string& out, const std::string& err);
 
 #endif  // PLOG_TESTS_E2E_PLOGX_TEST_PLATFORM_H_

@@ -29,6 +29,7 @@ class MemoryExportSystem : public ExportSystem {
   bool StandardErrorIsTerminal() override { return terminal; }
   int64_t Milliseconds() override { return now += tick; }
   FileHandle StandardOutput() override { return standard_output; }
+  std::string LinkTarget(const std::string& name) override { return name; }
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
     *temporary = name + ".new";
@@ -138,6 +139,68 @@ TEST_F(ExportRunTest, CompleteRunReplacesTheExport) {
   EXPECT_EQ(system_.files["out.csv"].substr(0, 47),
             "local_time,utc_time,artist,title,stored_title\r\n");
   EXPECT_EQ(system_.err, "");
+}
+
+// Swapped names (`plogx -o mine.log hist.csv`) must not cost the history:
+// only an empty file or one that begins as an export does is replaced, and
+// anything else is left exactly as it was, with nothing written beside it.
+TEST_F(ExportRunTest, AnExportNeverReplacesAFileThatIsNotOne) {
+  const std::string kCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
+  const std::string kPageHead =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"color-scheme\" content=\"light dark\">\n"
+      "<meta name=\"generator\" content=\"plogx 1.0\">\n<title>Play history</title>\n";
+  const std::string kNotAnExport = "plogx: will not replace mine: it is not an export of plogx\n";
+  struct Case {
+    const char* name;
+    std::string contents;
+    int code;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {"a play log", RecordBytes(PackDateTime({2026, 1, 1, 12, 0, 0}), "A - B"), 3, kNotAnExport},
+      {"a document", "Dear diary,\n", 3, kNotAnExport},
+      {"another program's CSV", "date,artist,title\r\n", 3, kNotAnExport},
+      {"the CSV header cut short", kCsvHeader.substr(0, kCsvHeader.size() - 2), 3, kNotAnExport},
+      {"a page of another program", "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n", 3,
+       kNotAnExport},
+      {"a scrobbler log's second line first", "#TZ/UTC\n#AUDIOSCROBBLER/1.1\n", 3, kNotAnExport},
+      {"an empty file", "", 0, ""},
+      {"a CSV export", kCsvHeader + "2026-01-01T12:00:00,2026-01-01T12:00:00Z,,t,t\r\n", 0, ""},
+      {"a scrobbler log", "#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog 1.0\n", 0, ""},
+      {"listens", "{\"listened_at\": 1780308000, \"track_metadata\": {}}\n", 0, ""},
+      {"a page", kPageHead, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    NewSystem();
+    files_.SetContents("mine", c.contents);
+    EXPECT_EQ(Run({"-o", "mine", "--to", "2026-01-01", "play.log"}), c.code);
+    EXPECT_EQ(system_.err, c.err);
+    EXPECT_EQ(files_.Contents("mine"), c.contents);
+    if (c.code == 0) {
+      EXPECT_EQ(system_.files["mine"].substr(0, kCsvHeader.size()), kCsvHeader);
+      system_.files.erase("mine");
+    }
+    EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+  }
+}
+
+// A folder, or a file that cannot be read to tell what it is, is refused
+// before anything is written.
+TEST_F(ExportRunTest, AnOutputThatCannotBeToldIsRefusedFirst) {
+  files_.AddFolder("exports");
+  EXPECT_EQ(Run({"-o", "exports", "play.log"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write exports: it is a folder\n");
+  EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+
+  NewSystem();
+  files_.SetContents("mine", "local_time,utc_time,artist,title,stored_title\r\n");
+  files_.FailNth(FileOp::Open, files_.OpenCount() + 2, 5);  // the log opens first
+  EXPECT_EQ(Run({"-o", "mine", "play.log"}), 3);
+  EXPECT_EQ(system_.err, "plogx: cannot read mine: error 5\n");
+  EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
 }
 
 TEST_F(ExportRunTest, BrokenStandardOutputIsAnOutputFailure) {
