@@ -17,7 +17,7 @@ using WallClockTime = int64_t;
 constexpr int64_t kSecondsPerDay = 86400;
 
 // The seconds of a stamp whose fields make a real date and time (month 1 to
-// 12, a day its month has, hour 0 to 23, minute 0 to 59, second 0 to 58);
+// 12, a day its month has, hour 0 to 23, minute 0 to 59, second 0 to 59);
 // none for a damaged stamp.
 std::optional<WallClockTime> StampTime(PackedDateTime stamp);
 
