@@ -7,17 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/packed_date_time.h"
+#include "tests/e2e/plogx_test_support.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-const std::string kCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
 // "Café - Über" in code page 437, and the row it makes.
 const std::string kLog = RecordBytes(PackDateTime({2026, 6, 1, 10, 0, 0}),
                                      "Caf\x82 - \x9A"
@@ -27,27 +26,13 @@ const std::string kRow =
     "ber,Caf\xC3\xA9 - \xC3\x9C"
     "ber\r\n";
 
-class PlogxPosixTest : public ::testing::Test {
+class PlogxPosixTest : public PlogxFolderTest {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
+    PlogxFolderTest::SetUp();
     ASSERT_EQ(setenv("TZ", "UTC", 1), 0);
-    log_ = File("play.log");
     ASSERT_TRUE(WriteWholeFile(log_, kLog));
   }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
-  std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string folder_;
-  std::string log_;
 };
 
 // The link stays a link and leads to the new export; a relative link from
@@ -70,8 +55,8 @@ TEST_F(PlogxPosixTest, ASymbolicLinkLeadsToTheNewExport) {
   EXPECT_EQ(readlink(link.c_str(), points_to, sizeof(points_to) - 1), 22);
   EXPECT_EQ(std::string(points_to), "../exports/history.csv");
   EXPECT_EQ(ReadWholeFile(target), kCsvHeader + kRow);
-  EXPECT_EQ(Names(File("exports")), std::vector<std::string>{"history.csv"});
-  EXPECT_EQ(Names(File("links")), std::vector<std::string>{"history.csv"});
+  EXPECT_EQ(FolderNames(File("exports")), std::vector<std::string>{"history.csv"});
+  EXPECT_EQ(FolderNames(File("links")), std::vector<std::string>{"history.csv"});
 }
 
 // A private export stays private, a shared one shared; a new one gets what the

@@ -3,13 +3,13 @@
 // exit codes and their lines.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/packed_date_time.h"
 #include "tests/e2e/plogx_test_platform.h"
+#include "tests/e2e/plogx_test_support.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
 
@@ -38,7 +38,6 @@ const std::string kFixtureLog =
     Record(At(2026, 12, 23, 0, 0, 0), "Solo - ") +  // nothing after " - ": no artist
     Record(At(2026, 12, 23, 0, 4, 0), "Cut short while being written").substr(0, 12);
 
-const std::string kFixtureCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
 const std::string kFixtureCsvRows[] = {
     "2026-12-22T03:09:58,2026-12-22T03:09:58Z,Daft Punk,One More Time,Daft Punk - One More "
     "Time\r\n",
@@ -82,7 +81,7 @@ const std::string kFixtureListens =
     Listen("1797984000", "[unknown]", "Solo - ");
 
 std::string Csv(const std::vector<int>& rows) {
-  std::string csv = kFixtureCsvHeader;
+  std::string csv = kCsvHeader;
   for (int row : rows) csv += kFixtureCsvRows[row];
   return csv;
 }
@@ -93,27 +92,13 @@ bool IsZoneRun() {
          std::string("LocalTimesBecomeUtcByTheZonesRules");
 }
 
-class PlogxTest : public ::testing::Test {
+class PlogxTest : public PlogxFolderTest {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
+    PlogxFolderTest::SetUp();
     ASSERT_TRUE(ProgramsRunInTimeZone("UTC") || IsZoneRun()) << "the fixture's times are UTC";
-    log_ = File("play.log");
     ASSERT_TRUE(WriteWholeFile(log_, kFixtureLog));
   }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
-  std::vector<std::string> FolderNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string folder_;
-  std::string log_;
 };
 
 TEST_F(PlogxTest, FixtureLogInEachTextFormatByteForByte) {
@@ -196,8 +181,8 @@ TEST_F(PlogxTest, TitlesInTheirCodePages) {
     size_t dash = c.utf8.find(" - ");
     std::string artist = dash == std::string::npos ? "" : c.utf8.substr(0, dash);
     std::string title = dash == std::string::npos ? c.utf8 : c.utf8.substr(dash + 3);
-    EXPECT_EQ(run.out, kFixtureCsvHeader + "2026-06-01T10:00:00,2026-06-01T10:00:00Z," + artist +
-                           "," + title + "," + c.utf8 + "\r\n");
+    EXPECT_EQ(run.out, kCsvHeader + "2026-06-01T10:00:00,2026-06-01T10:00:00Z," + artist + "," +
+                           title + "," + c.utf8 + "\r\n");
   }
 }
 
@@ -252,7 +237,7 @@ TEST_F(PlogxTest, LocalTimesBecomeUtcByTheZonesRules) {
     if (!ProgramsRunInTimeZone(c.zone)) continue;
     ++zones_run;
     std::string log;
-    std::string expected = kFixtureCsvHeader;
+    std::string expected = kCsvHeader;
     for (const Play& play : c.plays) {
       log += Record(play.local, "t");
       char local[32];
@@ -335,7 +320,7 @@ TEST_F(PlogxTest, HelpAndVersionGoToStandardOutput) {
 
 TEST_F(PlogxTest, OutputFileTakesItsPlaceWholeAtTheEnd) {
   const std::string out = File("history.csv");
-  ASSERT_TRUE(WriteWholeFile(out, kFixtureCsvHeader + std::string(100000, 'x')));
+  ASSERT_TRUE(WriteWholeFile(out, kCsvHeader + std::string(100000, 'x')));
   ProgramResult run = RunProgram("plogx", {"--code-page", "437", "-o", out, log_});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "");
