@@ -71,8 +71,9 @@ IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTi
   if (size < 0) return log.Refused();
   if (log_end != nullptr && size != *log_end && size != 0) {
     // Not where the last append left it (and not empty, which is whole): a
-    // cut-back of ours that failed, a crash, another program. Walk on from there (from the start
-    // when the log is shorter) and mend a record cut short before appending after it.
+    // cut-back of ours that failed, a crash, another program, a log replaced.
+    // Walk on from there (from the start when the log is shorter) and mend a
+    // record cut short before appending after it.
     int64_t end = -1;
     TailOutcome tail = MendTornRecord(files, path, *log_end <= size ? *log_end : 0, &end);
     if (tail == TailOutcome::Unmended) {

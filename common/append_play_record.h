@@ -21,8 +21,9 @@
 //
 // `log_end`, for the running recorder only: where its own last append left the
 // end of the log (-1 when unknown), updated by every append. When the log's
-// size differs from it, the log is walked on from there and a record cut short
-// at its end is mended first (see MendTornRecord); a log that cannot be mended
+// size differs from it, the log is walked on from there (and from its start
+// when that walk ends inside a record) and a record cut short at its end is
+// mended first (see MendTornRecord); a log that cannot be mended
 // gets no record after such a record, which would be out of step. A log that
 // cannot be read is appended to as it is.
 IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,

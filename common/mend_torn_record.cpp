@@ -49,10 +49,9 @@ int64_t Mend(FileSystem& files, const ShortText& path, int64_t end) {
   return mended;
 }
 
-}  // namespace
-
-TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t from, int64_t* end) {
-  if (from < 0 || from > kMaxPlayLogSize) from = 0;
+// Walks the log at `path` from `from` to its end: Ok, ReadShort with the
+// record cut short at `*end`, or a refusal.
+StreamStatus WalkToEnd(FileSystem& files, const ShortText& path, int64_t from, int64_t* end) {
   PlayLogReader reader(files);
   reader.Open(path);
   RecordWalk walk(reader, static_cast<int32_t>(from));
@@ -60,12 +59,29 @@ TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t fro
   while (walk.Next(&record)) {
   }
   reader.Close();
-  if (walk.status() != StreamStatus::Ok && walk.status() != StreamStatus::ReadShort) {
+  *end = walk.end();
+  return walk.status();
+}
+
+}  // namespace
+
+TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t from, int64_t* end) {
+  if (from < 0 || from > kMaxPlayLogSize) from = 0;
+  int64_t whole_end = 0;
+  StreamStatus status = WalkToEnd(files, path, from, &whole_end);
+  // A log replaced by another (a backup restored, a sync tool) may have no
+  // record boundary at `from`: a walk from there runs out of step and may end
+  // inside bytes that are no record. Only a walk from the start tells what is
+  // cut short.
+  if (status == StreamStatus::ReadShort && from != 0) {
+    status = WalkToEnd(files, path, 0, &whole_end);
+  }
+  if (status != StreamStatus::Ok && status != StreamStatus::ReadShort) {
     return TailOutcome::Unreadable;
   }
-  *end = walk.end();
-  if (walk.status() == StreamStatus::Ok) return TailOutcome::Whole;
-  int64_t mended = Mend(files, path, walk.end());
+  *end = whole_end;
+  if (status == StreamStatus::Ok) return TailOutcome::Whole;
+  int64_t mended = Mend(files, path, whole_end);
   if (mended < 0) return TailOutcome::Unmended;
   *end = mended;
   return TailOutcome::Mended;

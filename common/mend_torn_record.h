@@ -3,15 +3,17 @@
 // copy cut off). Left there, such a record puts every record appended after it
 // out of step for every reader.
 //
-// It walks the log from `from` (0, or the end of a whole record known to the
-// caller, so that the cost stays that of the bytes after it) and, when the log
-// ends inside a record, cuts the log back to the end of the last whole record.
-// Where the file system refuses the cut-back (an append-only file), it
-// completes the record with zero bytes instead, so that the records appended
-// after it stay in step. It only ever takes off such a tail, fewer than 260
-// bytes, and only the
-// running recorder calls it: a reader may be reading at the same moment, and
-// the play log reader never keeps the bytes of a record cut short.
+// It walks the log from `from` (0, or where the caller last saw a whole
+// record end, so that the cost stays that of the bytes after it). When that
+// walk ends inside a record, the log may also be another one that has no
+// record boundary at `from`, so it is walked again from the start, and only
+// when that walk too ends inside a record is the log cut back to the end of
+// its last whole record. Where the file system refuses the cut-back (an
+// append-only file), it completes the record with zero bytes instead, so that
+// the records appended after it stay in step. It only ever takes off such a
+// tail, fewer than 260 bytes, and only the running recorder calls it: a reader
+// may be reading at the same moment, and the play log reader never keeps the
+// bytes of a record cut short.
 #ifndef PLOG_COMMON_MEND_TORN_RECORD_H_
 #define PLOG_COMMON_MEND_TORN_RECORD_H_
 

@@ -142,4 +142,62 @@ TEST(MendTornRecordTest, ALogShorterThanTheLastAppendLeftItIsWalkedFromTheStart)
   EXPECT_EQ(log_end, 16);
 }
 
+// Whether a walk from `from` finds the log to end with a whole record.
+bool WalkFromEndsWhole(MemoryFileSystem& files, int32_t from) {
+  PlayLogReader reader(files);
+  reader.Open(kLog);
+  RecordWalk walk(reader, from);
+  PlayRecord record;
+  while (walk.Next(&record)) {
+  }
+  return walk.status() == StreamStatus::Ok;
+}
+
+// A log replaced by another, longer one while the recorder ran (a backup
+// restored, a sync tool) has no record boundary where the last append ended:
+// a walk from there runs out of step. Every offset of a whole log, with the
+// cut-back allowed and refused: not a byte of it goes, and the next record
+// follows its last.
+TEST(MendTornRecordTest, ALogReplacedByALongerWholeOneKeepsEveryRecord) {
+  const std::string log = RecordBytes(0x288A73CA, "Daft Punk - One More Time") +
+                          RecordBytes(0x288A7410, "Air - La femme d'argent") +
+                          RecordBytes(0x288A7455, std::string(40, '\xE0')) +
+                          RecordBytes(0x288A7490, "") +
+                          RecordBytes(0x288A74A2, "Moby - Porcelain") +
+                          RecordBytes(0x288A74F0, "Portishead - Roads");
+  const std::string next = RecordBytes(0x288A7500, "next");
+  int out_of_step = 0;
+  for (int64_t stale = 1; stale < static_cast<int64_t>(log.size()); ++stale) {
+    SCOPED_TRACE(testing::Message() << "the last append ended at " << stale);
+    for (bool cut_refused : {false, true}) {
+      SCOPED_TRACE(cut_refused ? "cut-back refused" : "cut-back allowed");
+      MemoryFileSystem files;
+      files.SetContents(kLog, log);
+      if (!WalkFromEndsWhole(files, static_cast<int32_t>(stale))) ++out_of_step;
+      if (cut_refused) files.FailNth(FileOp::CutBack, 1);
+      int64_t log_end = stale;
+      EXPECT_TRUE(AppendPlayRecord(files, kLog, 0x288A7500, "next", &log_end).ok);
+      EXPECT_EQ(files.Contents(kLog), log + next);
+      EXPECT_EQ(log_end, static_cast<int64_t>(log.size() + next.size()));
+    }
+  }
+  EXPECT_GT(out_of_step, 0) << "the fixture puts some walks out of step";
+}
+
+// Such a log that ends inside a record loses only that record's bytes, as the
+// walk from its start finds them.
+TEST(MendTornRecordTest, AReplacedLogIsCutWhereItsOwnRecordIsCutShort) {
+  const std::string whole = RecordBytes(1, "one") + RecordBytes(2, std::string(200, 'x')) +
+                            RecordBytes(3, "three");
+  const std::string log = whole + RecordBytes(4, "four").substr(0, 6);
+  MemoryFileSystem files;
+  files.SetContents(kLog, log);
+  const int32_t stale = 20;  // inside the long title
+  ASSERT_FALSE(WalkFromEndsWhole(files, stale)) << "out of step from there";
+  int64_t end = -1;
+  EXPECT_EQ(MendTornRecord(files, kLog, stale, &end), TailOutcome::Mended);
+  EXPECT_EQ(end, static_cast<int64_t>(whole.size()));
+  EXPECT_EQ(files.Contents(kLog), whole);
+}
+
 }  // namespace
