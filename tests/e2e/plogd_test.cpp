@@ -122,16 +122,19 @@ TEST_F(PlogdTest, RecordsTitleChangesAndHandsOverToALaterRecorder) {
 
 // A log left ending inside a record (here 7 bytes of one, a write cut short
 // whose cut-back failed) is cut back to its last whole record after the
-// recorder takes over, so that its plays are read in step.
+// recorder takes over, so that its plays are read in step. With no player
+// window the first step appends nothing: the cut is the start's alone.
 TEST_F(PlogdTest, ARecordCutShortIsCutOffBeforeTheFirstStep) {
   const std::string np = File("np.txt"), log = File("play.log");
   const std::string whole = std::string("\xCA\x73\x8A\x28\x03") + "abc";
   const std::string torn = std::string("\xCA\x73\x8A\x28\x0E") + "Ar";  // of 19 bytes
   ASSERT_TRUE(WriteWholeFile(log, whole + torn));
   StandInPlayer player;
-  player.Show("1. Artist - Title - Winamp");
   auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
   ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np, "idle\r\n");
+  EXPECT_EQ(ReadWholeFile(log), whole) << "cut off before the first step";
+  player.Show("1. Artist - Title - Winamp");
   EXPECT_SHOWN(np, "<Artist - Title>\r\n");
   EXPECT_EQ(RunPlogd({"/u"}), 254);
   EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);

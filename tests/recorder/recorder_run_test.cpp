@@ -231,8 +231,9 @@ TEST_F(RecorderRunTest, ADeviceANewFileOrAnEarlierLineIsANowPlayingFile) {
 
 // A write cut after 7 bytes whose cut-back is refused leaves a record cut
 // short. The next recorder cuts it off after taking over and before its first
-// step, so that its four plays are read back; one that is not the running
-// recorder never touches the log.
+// step: one stopped at once runs only the final step, which appends nothing,
+// and leaves the log whole. One that is not the running recorder never
+// touches the log; the plays of a later one are read back.
 TEST_F(RecorderRunTest, ARecordCutShortIsCutOffAtTheStart) {
   const std::string earlier = RecordBytes(0x288A73CA, "earlier");
   files_.SetContents("play.log", earlier);
@@ -249,6 +250,11 @@ TEST_F(RecorderRunTest, ARecordCutShortIsCutOffAtTheStart) {
   events_.opens = {true};
   EXPECT_EQ(Run({"/U"}), 254);
   EXPECT_EQ(files_.Contents("play.log")->size(), earlier.size() + 7) << "not the running one";
+
+  events_.waits = {WaitOutcome::Signalled};
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "play.log"}), 0);
+  EXPECT_EQ(files_.Contents("np.txt"), "idle\r\n");
+  EXPECT_EQ(files_.Contents("play.log"), earlier) << "cut off before the first step";
 
   events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut, WaitOutcome::TimedOut,
                    WaitOutcome::TimedOut, WaitOutcome::Signalled};
