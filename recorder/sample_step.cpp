@@ -47,13 +47,17 @@ void SampleStep::MendPlayLog() {
 
 void SampleStep::Take(const PlayerTitle& title) {
   const bool utf8 = line_.form == LineForm::Utf8;
-  if (title.stored == last_title_ && (!utf8 || title.shown == last_shown_)) return;
+  const bool stored_changed = !(title.stored == last_title_);
+  if (!stored_changed && (!utf8 || title.shown == last_shown_)) return;
   last_title_ = title.stored;
   if (utf8) last_shown_ = title.shown;
 
   WriteNowPlaying(title.shown);
 
-  if (last_title_.empty() || !arguments_.play_log.openable || arguments_.play_log.text.empty()) {
+  // A title that changed only as shown is the same play in the log, as in the
+  // OEM form: the setting changes the line, never the log.
+  if (!stored_changed || last_title_.empty() || !arguments_.play_log.openable ||
+      arguments_.play_log.text.empty()) {
     return;
   }
   IoResult appended = AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_),

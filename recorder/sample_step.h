@@ -3,14 +3,15 @@
 //
 // It compares the current title with LastTitle ("<plog>" at start, so that the
 // first step counts as a change); in the UTF-8 form the title as shown counts
-// too. An unchanged title touches no file and allocates nothing. On a change
-// the now-playing file gets its one line (argument 2, the title and argument
-// 3; argument 4 while there is no title; then CR LF), through the
-// NowPlayingFile given or else rewritten in place in one write; then, for a
-// stored title that is not empty and a play log named, one PlayRecord is
-// appended, stamped with the local clock. A now-playing file that cannot be
-// written still lets the record be appended, and a lost record is never
-// retried, since the change stays taken.
+// too, for the line only. An unchanged title touches no file and allocates
+// nothing. On a change the now-playing file gets its one line (argument 2, the
+// title and argument 3; argument 4 while there is no title; then CR LF),
+// through the NowPlayingFile given or else rewritten in place in one write;
+// then, for a stored title that changed, is not empty and a play log named,
+// one PlayRecord is appended, stamped with the local clock: two titles that
+// are stored alike are one play in either form. A now-playing file that
+// cannot be written still lets the record be appended, and a lost record is
+// never retried, since the change stays taken.
 //
 // The OEM form writes the stored title and the arguments as bytes. The UTF-8
 // form writes the title as shown and the arguments in UTF-8, with no

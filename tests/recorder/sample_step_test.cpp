@@ -202,13 +202,13 @@ TEST_F(SampleStepTest, Utf8LineShowsTheTitleAsShownAndTheLogKeepsTheStoredForm) 
 }
 
 TEST_F(SampleStepTest, Utf8LineFollowsATitleThatChangesOnlyAsShown) {
-  // Two titles that the ANSI code page gives alike are two pieces.
+  // Two titles that the ANSI code page gives alike: the line follows the
+  // second, and the log keeps one play of what it stores, as in the OEM form.
   RunSteps(kAllArguments, {"??", "??", "??"},
            {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE4\xB8\xAD\xE5\x9B\xBD", "\xE4\xB8\xAD\xE5\x9B\xBD"});
   EXPECT_EQ(Contents("np.txt"), "Now: \xE4\xB8\xAD\xE5\x9B\xBD *\r\n");
-  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "??") + RecordBytes(kNowStamp, "??"));
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "??"));
 
-  // In the OEM form they are one.
   files_ = MemoryFileSystem();
   RunSteps(kAllArguments, {"??", "??"});
   EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "??"));
