@@ -34,7 +34,8 @@ enum class OpenMode {
   ReadWriteAlways,
   // A text file created afresh: an existing one is emptied, the handle is
   // inheritable (GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS). Any kind of
-  // file, a device or a pipe too.
+  // file, a device or a pipe too. On Linux a FIFO is never waited on: a write
+  // its pipe has no room for, as when its reader stopped reading, is refused.
   CreateText,
   // A text file opened as it is, to be looked at before it is replaced:
   // created empty when absent, an existing one keeps its bytes, any kind of

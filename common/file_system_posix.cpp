@@ -42,7 +42,8 @@ class PosixFileSystem : public FileSystem {
  public:
   IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
     // Without O_NONBLOCK, opening a FIFO waits for its other end, past every
-    // signal; it is cleared once the file is known.
+    // signal; it is cleared once the file is known, but for a FIFO as a text
+    // file created afresh (the now-playing line).
     int flags = O_CLOEXEC | O_NONBLOCK;
     bool log_mode = false;
     switch (mode) {
@@ -72,8 +73,13 @@ class PosixFileSystem : public FileSystem {
     // Windows refuses to open a folder as a file; Linux opens it for reading.
     if (S_ISDIR(info.st_mode)) return CloseAfter(fd, PosixError(EISDIR));
     if (log_mode && !S_ISREG(info.st_mode)) return CloseAfter(fd, PosixError(EINVAL));
+    // A reader that holds the FIFO open but stops reading would block the
+    // recorder's write for good once the pipe is full, and SA_RESTART would
+    // keep it blocked past the stop signal: such a write is refused (EAGAIN).
+    // A line is shorter than PIPE_BUF, so it goes whole or not at all.
+    bool stays_nonblocking = mode == OpenMode::CreateText && S_ISFIFO(info.st_mode);
     int status = fcntl(fd, F_GETFL);
-    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    if (!stays_nonblocking && (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
       return CloseAfter(fd, PosixError());
     }
     // A file without write permission is write-protected for everybody, root

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,42 @@ TEST_F(PosixFileSystemTest, AFifoIsRefusedWithoutWaitingForAWriter) {
   FileFacts facts;
   EXPECT_TRUE(files_.Inspect(ShortText(fifo), &facts).ok);
   EXPECT_EQ(facts.kind, FileKind::DeviceOrPipe);
+}
+
+// The now-playing file as a FIFO whose reader holds it open but never reads:
+// once the pipe is full a write is refused, never waited on, and every write
+// that goes goes whole.
+TEST_F(PosixFileSystemTest, AFullFifoRefusesATextWriteInsteadOfWaiting) {
+  const std::string fifo = File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  FileHandle file;
+  ASSERT_TRUE(files_.Open(ShortText(fifo), OpenMode::CreateText, &file).ok);
+  const std::string line(3 * 765 + 2, 'x');  // the longest UTF-8 line
+  // Far more than a pipe holds (64 KiB, 1 MiB at most unless raised).
+  std::future<IoResult> refused = std::async(std::launch::async, [this, &file, &line] {
+    for (int i = 0; i < 2000; ++i) {
+      IoResult written = files_.Write(file, line.data(), line.size());
+      if (!written.ok) return written;
+      EXPECT_EQ(written.bytes, line.size());
+    }
+    return IoResult{};
+  });
+  if (refused.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write waits for the FIFO's reader";
+    // Drains the pipe, so that the waiting writes go and the test can end.
+    char drain[4096];
+    while (refused.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+      while (read(reader, drain, sizeof drain) > 0) {
+      }
+    }
+  }
+  IoResult result = refused.get();
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error_code, static_cast<uint32_t>(EAGAIN));
+  EXPECT_TRUE(files_.Close(file).ok);
+  close(reader);
 }
 
 TEST_F(PosixFileSystemTest, ASymbolicLinkIsTheFileItLeadsTo) {
