@@ -1,7 +1,5 @@
 #include "common/play_log_reader.h"
 
-#include <cstring>
-
 #include "common/play_log.h"
 
 PlayLogReader::PlayLogReader(FileSystem& files) : files_(files) {}
@@ -120,32 +118,6 @@ const uint8_t* PlayLogReader::TakeRecord() {
     wanted = length;
   }
   return nullptr;
-}
-
-void PlayLogReader::ReadBytes(uint8_t* destination, size_t n) {
-  // A failed read hands out zero bytes only.
-  if (status_ != StreamStatus::Ok || !Buffer(n)) {
-    std::memset(destination, 0, n);
-    return;
-  }
-  std::memcpy(destination, buffer_ + next_, n);
-  next_ += n;
-}
-
-PackedDateTime PlayLogReader::ReadStamp() {
-  uint8_t bytes[kStampBytes];
-  ReadBytes(bytes, kStampBytes);
-  return StampFromBytes(bytes);
-}
-
-std::optional<ShortText> PlayLogReader::ReadTitle() {
-  uint8_t length = 0;
-  ReadBytes(&length, 1);
-  if (length == 0) return std::nullopt;
-  ShortText title;
-  title.ResizeZeroed(length);
-  ReadBytes(reinterpret_cast<uint8_t*>(title.mutable_data()), length);
-  return title;
 }
 
 void PlayLogReader::Close() {

@@ -9,18 +9,16 @@
 // so a walk costs system calls per 64 KiB, not per record.
 //
 // Failure: the first failure sets the sticky status. A read meeting the end of
-// the file gives ReadShort, a refused one AccessFailed; the destination of that
-// read is all zero bytes, Position and Size then return -1 and every later read
-// gives zero bytes. A file larger than 2,147,483,647 bytes ends at that size.
+// the file gives ReadShort, a refused one AccessFailed; Position and Size then
+// return -1 and TakeRecord gives none. A file larger than 2,147,483,647 bytes
+// ends at that size.
 #ifndef PLOG_COMMON_PLAY_LOG_READER_H_
 #define PLOG_COMMON_PLAY_LOG_READER_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "common/file_system.h"
-#include "common/packed_date_time.h"
 #include "common/play_log.h"
 #include "common/short_text.h"
 #include "common/stream_status.h"
@@ -66,12 +64,6 @@ class PlayLogReader {
     *offset = static_cast<int32_t>(start);
     return record;
   }
-  // The next 4 bytes, least significant first; 0 when the read fails.
-  PackedDateTime ReadStamp();
-  // The next length-prefixed title; none for a length of 0 or a failed length
-  // read. A title whose bytes cannot all be read comes back with its length
-  // and all bytes zero, and the status is then not Ok.
-  std::optional<ShortText> ReadTitle();
   // Closes the file and releases the buffer. The status of a failure stays
   // (a refused read remains AccessFailed); a reader closed without failure
   // reads as not open. It can be opened again afterwards.
@@ -82,7 +74,6 @@ class PlayLogReader {
 
  private:
   void Fail(StreamStatus status, uint32_t error_code);
-  void ReadBytes(uint8_t* destination, size_t n);
   // Makes n bytes from Position lie in the buffer; false on a failure.
   bool Buffer(size_t n);
   // The length of the whole record that the buffer holds at Position, or 0.

@@ -13,6 +13,7 @@
 
 #include "common/append_play_record.h"
 #include "common/play_log_reader.h"
+#include "common/record_walk.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
 
@@ -118,12 +119,20 @@ TYPED_TEST(FileSystemTest, AppendsSucceedWhileAReaderHoldsTheLogOpen) {
   ASSERT_EQ(reader.status(), StreamStatus::Ok);
   EXPECT_EQ(reader.Size(), 8);
   AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 2, "two");
-  EXPECT_EQ(reader.ReadStamp(), 1u);
-  EXPECT_EQ(reader.ReadTitle(), ShortText("one"));
+  RecordWalk walk(reader);
+  PlayRecord record;
+  ASSERT_TRUE(walk.Next(&record));
+  EXPECT_EQ(record.offset, 0);
+  EXPECT_EQ(record.stamp, 1u);
+  EXPECT_EQ(record.title, "one");
   EXPECT_EQ(reader.Size(), 16);
-  EXPECT_EQ(reader.ReadStamp(), 2u);
-  EXPECT_EQ(reader.ReadTitle(), ShortText("two"));
-  EXPECT_EQ(reader.Position(), reader.Size());
+  ASSERT_TRUE(walk.Next(&record));
+  EXPECT_EQ(record.offset, 8);
+  EXPECT_EQ(record.stamp, 2u);
+  EXPECT_EQ(record.title, "two");
+  EXPECT_FALSE(walk.Next(&record));
+  EXPECT_EQ(walk.status(), StreamStatus::Ok);
+  EXPECT_EQ(walk.end(), 16);
   reader.Close();
   EXPECT_EQ(this->files_.Get("play.log"), RecordBytes(1, "one") + RecordBytes(2, "two"));
 }

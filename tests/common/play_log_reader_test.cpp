@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,20 @@
 namespace {
 
 const char kLog[] = "play.log";
+
+// A record as "stamp:title", the stamp in decimal.
+std::string Record(PackedDateTime stamp, const std::string& title) {
+  return std::to_string(stamp) + ":" + title;
+}
+
+// The next record TakeRecord hands out, in the form of Record; none when it
+// gives none.
+std::optional<std::string> Take(PlayLogReader& reader) {
+  const uint8_t* record = reader.TakeRecord();
+  if (record == nullptr) return std::nullopt;
+  const char* title = reinterpret_cast<const char*>(record + kRecordHeadBytes);
+  return Record(StampFromBytes(record), std::string(title, record[kStampBytes]));
+}
 
 class PlayLogReaderTest : public testing::Test {
  protected:
@@ -37,10 +52,13 @@ TEST_F(PlayLogReaderTest, ReadsTheStampLeastSignificantByteFirst) {
       "\xCA\x73\x8A\x28\x03"
       "abc");
   EXPECT_EQ(reader.Size(), 8);
-  PackedDateTime stamp = reader.ReadStamp();
+  const uint8_t* record = reader.TakeRecord();
+  ASSERT_NE(record, nullptr);
+  PackedDateTime stamp = StampFromBytes(record);
   EXPECT_EQ(stamp & 0xFFFF, 0x73CAu) << "TimeWord";
   EXPECT_EQ(stamp >> 16, 0x288Au) << "DateWord";
-  EXPECT_EQ(reader.ReadTitle(), ShortText("abc"));
+  const char* title = reinterpret_cast<const char*>(record + kRecordHeadBytes);
+  EXPECT_EQ(std::string(title, record[kStampBytes]), "abc");
   EXPECT_EQ(reader.Position(), 8);
   EXPECT_EQ(reader.Size(), 8);
 }
@@ -56,52 +74,37 @@ TEST_F(PlayLogReaderTest, ReadsBackWhatTheWriterAppended) {
   reader_.Open(kLog);
   for (size_t i = 0; i < titles.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(reader_.ReadStamp(), 0x28210000 + i);
-    EXPECT_EQ(reader_.ReadTitle(), ShortText(titles[i]));
+    EXPECT_EQ(Take(reader_), Record(0x28210000 + static_cast<uint32_t>(i), titles[i]));
   }
   EXPECT_EQ(reader_.status(), StreamStatus::Ok);
   EXPECT_EQ(reader_.Position(), reader_.Size());
   EXPECT_GT(reader_.Size(), 2 * 2048);
 }
 
-TEST_F(PlayLogReaderTest, ATitleOfLengthZeroIsPassedOver) {
+TEST_F(PlayLogReaderTest, ATitleOfLengthZeroIsARecordOfFiveBytes) {
   PlayLogReader& reader = OpenLog(RecordBytes(1, "") + RecordBytes(2, "next"));
-  EXPECT_EQ(reader.ReadStamp(), 1u);
-  EXPECT_EQ(reader.ReadTitle(), std::nullopt);
+  EXPECT_EQ(Take(reader), Record(1, ""));
   EXPECT_EQ(reader.status(), StreamStatus::Ok);
   EXPECT_EQ(reader.Position(), 5);
-  EXPECT_EQ(reader.ReadStamp(), 2u);
-  EXPECT_EQ(reader.ReadTitle(), ShortText("next"));
+  EXPECT_EQ(Take(reader), Record(2, "next"));
 }
 
+// Every length of the cut record: inside the stamp, right after it, at the
+// length byte and inside the title.
 TEST_F(PlayLogReaderTest, ARecordCutShortEndsTheLog) {
   const std::string whole = RecordBytes(0x11223344, "abc");
-  struct Case {
-    const char* name;
-    size_t kept;  // bytes of the cut record that are in the file
-    PackedDateTime stamp;
-    std::optional<ShortText> title;
-  };
-  const Case kCases[] = {
-      {"one byte into the stamp", 1, 0, std::nullopt},
-      {"three bytes into the stamp", 3, 0, std::nullopt},
-      {"right after the stamp", 4, 0x11223344, std::nullopt},
-      {"inside the title", 6, 0x11223344, ShortText(std::string(3, '\0'))},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
+  for (size_t kept = 1; kept < whole.size(); ++kept) {
+    SCOPED_TRACE(testing::Message() << kept << " bytes of the cut record");
     PlayLogReader reader(files_);
-    files_.SetContents(kLog, RecordBytes(7, "first") + whole.substr(0, c.kept));
+    files_.SetContents(kLog, RecordBytes(7, "first") + whole.substr(0, kept));
     reader.Open(kLog);
-    EXPECT_EQ(reader.ReadStamp(), 7u);
-    EXPECT_EQ(reader.ReadTitle(), ShortText("first"));
+    EXPECT_EQ(Take(reader), Record(7, "first"));
     EXPECT_NE(reader.Position(), reader.Size());
-    EXPECT_EQ(reader.ReadStamp(), c.stamp);
-    EXPECT_EQ(reader.ReadTitle(), c.title);
+    EXPECT_EQ(Take(reader), std::nullopt);
     EXPECT_EQ(reader.status(), StreamStatus::ReadShort);
     EXPECT_EQ(reader.Position(), -1);
     EXPECT_EQ(reader.Size(), -1);
-    EXPECT_EQ(reader.ReadTitle(), std::nullopt) << "every later read gives zero bytes";
+    EXPECT_EQ(Take(reader), std::nullopt) << "every later take gives none";
   }
 }
 
@@ -119,8 +122,7 @@ TEST_F(PlayLogReaderTest, ARefusedReadInTheMiddleStopsTheLog) {
   files_.FailNth(FileOp::Read, 2);  // the refill for the record that straddles
   int read_back = 0;
   while (reader.Position() != reader.Size()) {
-    reader.ReadStamp();
-    if (!reader.ReadTitle() || reader.status() != StreamStatus::Ok) break;
+    if (!Take(reader)) break;
     ++read_back;
   }
   EXPECT_EQ(read_back, kWholeInBuffer);
@@ -142,11 +144,9 @@ TEST_F(PlayLogReaderTest, ARefusedSeekStopsTheLog) {
     reader.Open(kLog);
     int read_back = 0;
     while (reader.Position() != reader.Size()) {
-      PackedDateTime stamp = reader.ReadStamp();
-      std::optional<ShortText> title = reader.ReadTitle();
-      if (reader.status() != StreamStatus::Ok) break;
-      EXPECT_EQ(stamp, static_cast<PackedDateTime>(read_back));
-      EXPECT_EQ(title, ShortText(std::string(30, 'a' + read_back % 26)));
+      std::optional<std::string> record = Take(reader);
+      if (!record) break;
+      EXPECT_EQ(record, Record(read_back, std::string(30, 'a' + read_back % 26)));
       ++read_back;
     }
     EXPECT_EQ(reader.status(), StreamStatus::AccessFailed);
@@ -157,13 +157,11 @@ TEST_F(PlayLogReaderTest, ARefusedSeekStopsTheLog) {
 TEST_F(PlayLogReaderTest, SizeSeesRecordsAppendedWhileReading) {
   PlayLogReader& reader = OpenLog(RecordBytes(1, "one"));
   EXPECT_EQ(reader.Size(), 8);
-  reader.ReadStamp();
-  EXPECT_EQ(reader.ReadTitle(), ShortText("one"));
+  EXPECT_EQ(Take(reader), Record(1, "one"));
   EXPECT_EQ(reader.Position(), reader.Size());
   AppendPlayRecord(files_, kLog, 2, "two");
   EXPECT_EQ(reader.Size(), 16);
-  EXPECT_EQ(reader.ReadStamp(), 2u);
-  EXPECT_EQ(reader.ReadTitle(), ShortText("two"));
+  EXPECT_EQ(Take(reader), Record(2, "two"));
 }
 
 // The size before each record comes from the size last asked while the next
@@ -172,8 +170,7 @@ TEST_F(PlayLogReaderTest, SizeKeepsTheBytesAlreadyRead) {
   PlayLogReader& reader = OpenLog(LongLog());
   int read_back = 0;
   while (reader.Position() != reader.Size()) {
-    EXPECT_EQ(reader.ReadStamp(), static_cast<PackedDateTime>(read_back));
-    ASSERT_EQ(reader.ReadTitle(), ShortText(std::string(30, 'a' + read_back % 26)));
+    ASSERT_EQ(Take(reader), Record(read_back, std::string(30, 'a' + read_back % 26)));
     ++read_back;
   }
   EXPECT_EQ(read_back, 2000);
@@ -183,11 +180,10 @@ TEST_F(PlayLogReaderTest, SizeKeepsTheBytesAlreadyRead) {
 
 TEST_F(PlayLogReaderTest, ALogShortenedUnderTheReaderEndsAtItsNewEnd) {
   PlayLogReader& reader = OpenLog(RecordBytes(1, "one") + RecordBytes(2, "two"));
-  reader.ReadStamp();
-  reader.ReadTitle();
+  EXPECT_EQ(Take(reader), Record(1, "one"));
   files_.SetContents(kLog, RecordBytes(1, "one").substr(0, 6));
   EXPECT_EQ(reader.Size(), 6);
-  EXPECT_EQ(reader.ReadStamp(), 0u);
+  EXPECT_EQ(Take(reader), std::nullopt);
   EXPECT_EQ(reader.status(), StreamStatus::ReadShort);
 }
 
@@ -196,8 +192,7 @@ TEST_F(PlayLogReaderTest, AMissingLogFailsToOpen) {
   EXPECT_EQ(reader_.status(), StreamStatus::OpenFailed);
   EXPECT_EQ(reader_.Position(), -1);
   EXPECT_EQ(reader_.Size(), -1);
-  EXPECT_EQ(reader_.ReadStamp(), 0u);
-  EXPECT_EQ(reader_.ReadTitle(), std::nullopt);
+  EXPECT_EQ(Take(reader_), std::nullopt);
 }
 
 }  // namespace
