@@ -3,11 +3,13 @@
 //
 // Gives the first call the system refused, or a refusal with the error code 0
 // (a write that came up short, a record cut short that cannot be mended, a log
-// at its greatest size); the trace in the log is a missing record. A failed append
-// leaves the log exactly as it was: the record goes out in one write, and a
+// at its greatest size); the trace in the log is a missing record. A failed
+// append adds no byte of its record: the record goes out in one write, and a
 // write that fails or comes up short after part of it reached the file is cut
-// back to the size measured before writing. A record that would take the log
-// past 2,147,483,647 bytes is dropped.
+// back to the size measured before writing. The mend before it (see
+// `log_end`) may already have changed the log, cutting off a record cut short
+// at its end or completing it with zero bytes, and that change stays. A record
+// that would take the log past 2,147,483,647 bytes is dropped.
 #ifndef PLOG_COMMON_APPEND_PLAY_RECORD_H_
 #define PLOG_COMMON_APPEND_PLAY_RECORD_H_
 

@@ -21,9 +21,10 @@ struct IoResult {
 
 // The first three modes are those of the play log: they open only an ordinary
 // file on a disk and refuse a folder, a device, a pipe or a socket, without
-// ever waiting for the other end of a pipe. Writes through the two writing
-// ones go to the file's end, wherever its position (O_APPEND on Linux, so that
-// an append-only file takes them).
+// ever waiting for the other end of a pipe. On Linux writes through the two
+// writing ones go to the file's end, whatever its position (O_APPEND, so that
+// an append-only file takes them); on Windows they go to the position, so the
+// callers seek to the end before they write.
 enum class OpenMode {
   // An existing file, for reading (GENERIC_READ, OPEN_EXISTING).
   ReadExisting,
