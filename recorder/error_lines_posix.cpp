@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -9,6 +10,11 @@ namespace {
 
 class PosixErrorLines : public ErrorLines {
  public:
+  // Standard error, standard output or the now-playing file may be a pipe
+  // that nobody reads any more: a write there fails with EPIPE, which the
+  // recorder lives through, instead of ending it.
+  PosixErrorLines() { signal(SIGPIPE, SIG_IGN); }
+
   void Write(std::string_view text, uint32_t error_code) override {
     std::string line(text);
     if (error_code != 0) {

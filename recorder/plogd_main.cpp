@@ -34,13 +34,14 @@ std::string_view Environment(const char* name) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = ProcessArguments(argc, argv);
+  // First: on Linux it makes a write into a pipe nobody reads a refused write.
+  ErrorLines& lines = PlatformErrorLines();
   int exit_code = 0;
   if (AnswerUsageRequest(words, &exit_code)) return exit_code;
 
   CodePage& code_page = PlatformCodePage();
   TitleCapture window(PlatformPlayerWindow(), code_page);
   TitleCapture wine(PlatformWinePlayerWindow(), code_page);
-  ErrorLines& lines = PlatformErrorLines();
   ConditionReport report(lines);
   const bool recording = !words.empty() && !IsStopCommand(words[0]);
   SourceChoice choice;

@@ -3,12 +3,15 @@
 // through a flood of datagrams, the X11 window below a window manager's frames
 // with the window text of older clients, and silence when the X server
 // refuses it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -227,6 +230,67 @@ TEST_F(PlogdPosixTest, FloodOfMalformedDatagramsNeitherHoldsSamplingNorLosesSigt
   }
   EXPECT_EQ(Shown(np_), "idle\r\n");
   EXPECT_EQ(Titles(ReadRecords(log_)), kTitles);
+}
+
+// Standard error a pipe whose reader is gone, as in `plogd ... 2>&1 | logger`
+// once logger has ended, and no X display: the first step's line about the
+// display goes nowhere, and the recorder runs on and stops in order.
+TEST_F(PlogdPosixTest, StandardErrorThatNobodyReadsLeavesTheRecorderRunning) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);
+  std::vector<std::string> environment = {"PLOGD_SOURCE=window"};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("PLOGD_SOURCE=", 0) != 0) {
+      environment.push_back(text);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& text : environment) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  std::string program = ProgramPath("plogd");
+  std::vector<std::string> words = {program, np_, "<", ">", "idle"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+  // SIGPIPE as a shell leaves it, whatever this test program does with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(ends[1]);
+  ASSERT_EQ(spawned, 0);
+
+  EXPECT_SHOWN(np_, "idle\r\n");
+  // A second step, which tries the display again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOutcomeMs);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Shown(np_), "idle\r\n");
 }
 
 // A runtime folder that is not the user's alone: the recorder creates no
