@@ -15,6 +15,11 @@ class PosixCodePage : public CodePage {
   ShownText ArgumentToUtf8(const ShortText& argument) override {
     return ShownText(argument.view());
   }
+  size_t LastNameStart(std::string_view name) override {
+    size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+  }
+  bool SameEntryName(std::string_view a, std::string_view b) override { return a == b; }
 };
 
 }  // namespace

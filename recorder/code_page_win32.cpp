@@ -21,6 +21,36 @@ class Win32CodePage : public CodePage {
                            : 0;
     return ShownText(std::string_view(utf8, bytes > 0 ? static_cast<size_t>(bytes) : 0));
   }
+  size_t LastNameStart(std::string_view name) override {
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+      // In a double-byte code page the second byte of a character may be '\\'.
+      if (IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < name.size()) {
+        ++i;
+      } else if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
+        start = i + 1;
+      }
+    }
+    return start;
+  }
+  bool SameEntryName(std::string_view a, std::string_view b) override {
+    wchar_t wide_a[ShortText::kMaxLength];
+    wchar_t wide_b[ShortText::kMaxLength];
+    int length_a = Widen(a, wide_a);
+    int length_b = Widen(b, wide_b);
+    if (length_a < 0 || length_b < 0) return a == b;
+    return CompareStringOrdinal(wide_a, length_a, wide_b, length_b, TRUE) == CSTR_EQUAL;
+  }
+
+ private:
+  // The UTF-16 of ANSI bytes; -1 where they cannot be converted.
+  static int Widen(std::string_view text, wchar_t* wide) {
+    if (text.empty()) return 0;
+    if (text.size() > ShortText::kMaxLength) return -1;
+    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide,
+                                     ShortText::kMaxLength);
+    return length > 0 ? length : -1;
+  }
 };
 
 }  // namespace

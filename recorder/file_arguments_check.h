@@ -10,14 +10,16 @@
 #include <cstddef>
 
 #include "common/file_system.h"
+#include "recorder/code_page.h"
 #include "recorder/recorder_arguments.h"
 
 // False when argument 1 names the same file as argument 5 (the same name, or
-// the same file by another name or link), a folder, or an existing ordinary
-// file longer than `longest_line` bytes. Only looks: creates and changes
-// nothing. A name that cannot be looked at is allowed, as the recorder's own
-// opens of it then fail too.
-bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files,
+// the same file by another name or link; for two names that designate nothing
+// yet, the same folder and last part as `names` compares them), a folder, or
+// an existing ordinary file longer than `longest_line` bytes. Only looks:
+// creates and changes nothing. A name that cannot be looked at is allowed, as
+// the recorder's own opens of it then fail too.
+bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files, CodePage& names,
                           size_t longest_line);
 
 #endif  // PLOG_RECORDER_FILE_ARGUMENTS_CHECK_H_

@@ -50,7 +50,8 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
 
   const RecorderArguments arguments = RecorderArgumentsFromWords(words);
   // Before the hand-over: a refused command line leaves a running recorder be.
-  if (!FileArgumentsAreSafe(arguments, platform.files, LongestLine(platform.line_form))) {
+  if (!FileArgumentsAreSafe(arguments, platform.files, platform.code_page,
+                            LongestLine(platform.line_form))) {
     return kExitUnsafeFiles;
   }
   EventHandle own;

@@ -32,7 +32,7 @@ struct RecorderPlatform {
   TitleSource& titles;  // asked once a step, never in the final step
   FileSystem& files;
   Clock& clock;
-  CodePage& code_page;                 // the arguments for the UTF-8 line
+  CodePage& code_page;                 // the arguments for the UTF-8 line, file names
   NowPlayingFile& now_playing;         // replaces the now-playing file's line
   LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
   ConditionReport* report = nullptr;   // where not null, told of the files' conditions

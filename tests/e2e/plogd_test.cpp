@@ -41,8 +41,9 @@ TEST_F(PlogdTest, ExitCodesWithoutARecorder) {
 }
 
 // The now-playing file is emptied at the first change of title: the play log
-// under argument 1, a folder or a file longer than any now-playing line end
-// the start with 255, and nothing is touched.
+// under argument 1 (also a log not made yet, by another spelling), a folder or
+// a file longer than any now-playing line end the start with 255, and nothing
+// is touched.
 TEST_F(PlogdTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
   const std::string log = File("play.log"), link = File("link.log"), long_file = File("long.txt");
   const std::string history = std::string("\xCA\x73\x8A\x28\x03") + "abc";
@@ -57,6 +58,7 @@ TEST_F(PlogdTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
       {link, "Now: ", " ", "Nothing", log},
       {folder_, "Now: ", " ", "Nothing", log},
       {long_file},
+      {JoinPath(File("."), "new.log"), "Now: ", " ", "Nothing", File("new.log")},
   };
   RunOptions options;
   options.timeout_ms = 5000;  // a recorder that started would run on
@@ -66,6 +68,7 @@ TEST_F(PlogdTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
     EXPECT_EQ(run.exit_code, 255);
     EXPECT_EQ(ReadWholeFile(log), history);
     EXPECT_EQ(ReadWholeFile(long_file), longer);
+    EXPECT_FALSE(std::filesystem::exists(File("new.log")));
   }
 }
 

@@ -59,6 +59,12 @@ class MappedCodePage : public CodePage {
   ShownText ArgumentToUtf8(const ShortText& argument) override {
     return ShownText(argument.view());
   }
+  // File names read as on Linux.
+  size_t LastNameStart(std::string_view name) override {
+    size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+  }
+  bool SameEntryName(std::string_view a, std::string_view b) override { return a == b; }
   int calls() const { return calls_; }
 
  private:

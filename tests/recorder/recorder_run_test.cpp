@@ -193,7 +193,9 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
   const std::vector<std::vector<std::string>> kRefused = {
       {"play.log", "Now: ", "", "Nothing", "play.log"},  // the log by its own name
       {"new.log", "", "", "", "new.log"},                // a log not made yet, twice
-      {"link.log", "", "", "", "play.log"},              // the log by a link
+      {"./new.log", "", "", "", "new.log"},              // ...by two spellings
+      {"sub/../new.log", "", "", "", "./new.log"},
+      {"link.log", "", "", "", "play.log"},  // the log by a link
       {"folder"},
       {"long.txt"},  // longer than any now-playing line
       {"long.txt", "", "", "", "play.log"},
@@ -204,6 +206,11 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
     files_.SetContents("play.log", kLog);
     files_.AddLink("link.log", "play.log");
     files_.AddFolder("folder");
+    // The memory's names are flat: links stand for the system's reading of them.
+    files_.AddFolder(".");
+    files_.AddFolder("sub");
+    files_.AddLink("./.", ".");
+    files_.AddLink("sub/../.", ".");
     files_.SetContents("long.txt", kLongestLine + "x");
     events_ = FakeStopEvent();
     EXPECT_EQ(Run(words), 255);
@@ -212,6 +219,28 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
     EXPECT_EQ(files_.Contents("play.log"), kLog);
     EXPECT_EQ(files_.Contents("long.txt"), kLongestLine + "x");
     EXPECT_FALSE(files_.Exists("new.log"));
+  }
+}
+
+// Two new names of the same last part in two folders, or of two last parts
+// that the file names' rule tells apart (case, under the fake's Linux rule),
+// are two files.
+TEST_F(RecorderRunTest, NewNamesOfTwoFilesAreANowPlayingFileAndALog) {
+  const std::vector<std::vector<std::string>> kAllowed = {
+      {"sub/new.log", "", "", "stopped", "new.log"},
+      {"new.log", "", "", "stopped", "sub/new.log"},
+      {"NEW.LOG", "", "", "stopped", "new.log"},
+      {"new.log", "", "", "stopped", "gone/../new.log"},  // a folder that is not there
+  };
+  for (const auto& words : kAllowed) {
+    SCOPED_TRACE(words[0] + " " + words.back());
+    files_ = MemoryFileSystem();
+    files_.AddFolder(".");
+    files_.AddFolder("sub");
+    files_.AddLink("sub/.", "sub");
+    events_ = FakeStopEvent();
+    EXPECT_EQ(Run(words), 0);
+    EXPECT_EQ(files_.Contents(words[0]), "stopped\r\n");
   }
 }
 
