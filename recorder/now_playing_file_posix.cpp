@@ -30,6 +30,10 @@ bool ReplaceByRename(const ShortText& name, std::string_view line) {
   // A device, a pipe or a link is written through, never replaced; so is a
   // file of several names, which would otherwise keep the old line under them.
   if (exists ? !S_ISREG(old.st_mode) || old.st_nlink > 1 : errno != ENOENT) return false;
+  // A rename needs only the folder's permission: a file that may not be
+  // written (read-only, or another user's) is left to the rewrite in place,
+  // which is refused, as Windows refuses to replace a read-only file.
+  if (exists && access(name.c_str(), W_OK) != 0) return false;
   char temporary[ShortText::kMaxLength + 8];
   std::snprintf(temporary, sizeof(temporary), "%s.XXXXXX", name.c_str());
   int fd = mkostemp(temporary, O_CLOEXEC);

@@ -1,8 +1,10 @@
 // What the Linux replacement leaves alone: a device and a link are written
-// through, never renamed over; the file's permissions stay.
+// through, never renamed over; another user's file is not replaced; the
+// file's permissions stay.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -46,6 +48,36 @@ TEST(NowPlayingFilePosixTest, ALinkIsWrittenThroughAndPermissionsStay) {
   ASSERT_EQ(stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadWholeFile(link), "replaced\r\n");
+}
+
+// The superuser's file in a folder that everybody may write to: a user who
+// may not write the file could still rename a new one over it, and must not.
+TEST(NowPlayingFilePosixTest, AnotherUsersFileIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: there is no other user to act as";
+  const std::string folder = MakeTempFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  const std::string name = JoinPath(folder, "np.txt");
+  ASSERT_TRUE(WriteWholeFile(name, "old\r\n"));
+  ASSERT_EQ(chmod(name.c_str(), 0644), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 3: the other user cannot reach the folder, and the test says nothing.
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) _exit(3);
+    IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n");
+    _exit(result.ok ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the other user cannot reach " << folder;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the line was put in place";
+  EXPECT_EQ(ReadWholeFile(name), "old\r\n");
+  struct stat status_after;
+  ASSERT_EQ(stat(name.c_str(), &status_after), 0);
+  EXPECT_EQ(status_after.st_uid, 0u);
 }
 
 }  // namespace

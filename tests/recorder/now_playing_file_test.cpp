@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,28 @@ TEST(NowPlayingFileTest, ReplacesTheLineAndLeavesNoOtherFile) {
     EXPECT_EQ(ReadWholeFile(name), line);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"np.txt"});
   }
+}
+
+// A file that may not be written is not replaced behind its back: the line
+// is refused and the old one stays.
+TEST(NowPlayingFileTest, AReadOnlyFileIsRefusedAndKeepsItsLine) {
+  const std::string folder = MakeTempFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string name = JoinPath(folder, "np.txt");
+  ASSERT_TRUE(WriteWholeFile(name, "old\r\n"));
+  namespace fs = std::filesystem;
+  fs::permissions(name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  if (std::ofstream(name, std::ios::app).is_open()) {
+    fs::permissions(name, fs::perms::owner_write, fs::perm_options::add);
+    GTEST_SKIP() << "this user writes read-only files (the superuser, under Wine too); "
+                    "NowPlayingFilePosixTest.AnotherUsersFileIsRefused covers it";
+  }
+  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(ReadWholeFile(name), "old\r\n");
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"np.txt"});
+  fs::permissions(name, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST(NowPlayingFileTest, AFolderThatIsNotThereFailsAndLeavesNothing) {
