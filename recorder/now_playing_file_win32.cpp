@@ -11,8 +11,10 @@ namespace {
 constexpr int kRenameAttempts = 10;
 constexpr DWORD kRenamePauseMs = 2;
 
-// True for an existing ordinary file on a disk, or for a name that designates
-// nothing yet; false for a device, a folder, a link or an unknown name.
+// True for an existing ordinary file on a disk of one name, or for a name that
+// designates nothing yet; false for a device, a folder, a link, a file of
+// several names (hard links), which would keep the old line under the others,
+// or an unknown name.
 bool IsReplaceable(const char* name) {
   DWORD attributes = GetFileAttributesA(name);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -26,9 +28,11 @@ bool IsReplaceable(const char* name) {
   HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool on_disk = GetFileType(file) == FILE_TYPE_DISK;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool one_name = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+                  info.nNumberOfLinks == 1;
   CloseHandle(file);
-  return on_disk;
+  return one_name;
 }
 
 bool WriteNewFile(const char* name, const char* data, DWORD size) {
