@@ -105,10 +105,12 @@ class PosixWindowTree {
   }
 
   // True when the connection broke; everything known is then given up, and the
-  // next Ready connects afresh. Closing a broken connection would meet the
-  // error again.
+  // next Ready connects afresh. XCloseDisplay would meet the error again, so
+  // only the socket is closed; the Display's memory, some tens of kilobytes,
+  // stays behind at each loss of the server.
   bool Lost() {
     if (!connection_lost || display_ == nullptr) return display_ == nullptr;
+    close(ConnectionNumber(display_));
     display_ = nullptr;
     return true;
   }

@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +131,62 @@ class RefusingXServer {
   std::thread server_;
 };
 
+// An Xvfb of the test's own on a display number that nobody uses, which can
+// be ended and started again on that number.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    for (number_ = 700; number_ < 800; ++number_) {
+      if (access(Socket().c_str(), F_OK) != 0 &&
+          access(("/tmp/.X" + std::to_string(number_) + "-lock").c_str(), F_OK) != 0) {
+        break;
+      }
+    }
+  }
+  ~OwnXServer() { Stop(); }
+  std::string Display() const { return ":" + std::to_string(number_); }
+
+  // True once the server takes connections.
+  bool Start() {
+    server_ = StartProgram("/usr/bin/Xvfb", {Display(), "-nolisten", "tcp"});
+    if (server_ == nullptr) return false;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, Socket().c_str(), sizeof(address.sun_path) - 1);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+      close(fd);
+      if (up) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void Stop() {
+    if (server_ == nullptr) return;
+    kill(static_cast<pid_t>(server_->Id()), SIGTERM);
+    server_->Wait(kOutcomeMs);
+    server_.reset();
+  }
+
+ private:
+  std::string Socket() const { return "/tmp/.X11-unix/X" + std::to_string(number_); }
+  int number_ = 0;
+  std::unique_ptr<RunningProgram> server_;
+};
+
+// The descriptors that process `pid` holds open.
+int OpenDescriptors(long pid) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    (void)entry;
+    ++count;
+  }
+  return error ? -1 : count;
+}
+
 class PlogdPosixTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -166,6 +224,43 @@ TEST_F(PlogdPosixTest, RefusingXServerIsToldOnceInTheRecordersWords) {
   for (size_t at = 0; at < result.err.size(); at = result.err.find('\n', at) + 1) {
     EXPECT_EQ(result.err.substr(at, 7), "plogd: ") << result.err;
   }
+}
+
+// Each time the X server goes away the recorder gives its connection up and
+// later makes a new one: the old one's socket is closed, not left behind.
+TEST_F(PlogdPosixTest, ALostXServerLeavesNoConnectionOpen) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb to end and start again";
+  OwnXServer server;
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  setenv("PLOGD_SOURCE", "window", 1);
+  ASSERT_TRUE(server.Start());
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle"});
+  std::vector<int> held;
+  for (int round = 1; round <= 3 && recorder != nullptr; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 1) {
+      ASSERT_TRUE(server.Start());
+    }
+    {
+      StandInPlayer player;
+      const std::string title = "Title " + std::to_string(round);
+      player.Show("1. " + title + " - Winamp");
+      EXPECT_SHOWN(np_, "<" + title + ">\r\n");
+      held.push_back(OpenDescriptors(recorder->Id()));
+    }
+    server.Stop();
+    EXPECT_SHOWN(np_, "idle\r\n");
+  }
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("PLOGD_SOURCE");
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_GT(held[0], 0);
+  EXPECT_EQ(held[1], held[0]);
+  EXPECT_EQ(held[2], held[0]);
 }
 
 TEST_F(PlogdPosixTest, OldClientsWindowInFramesAndSigtermStops) {
