@@ -49,6 +49,10 @@ class StopEvent {
   // A new event, not signalled, reset by the wait that it releases.
   virtual CreateOutcome Create(EventHandle* event) = 0;
   // Waits up to `timeout_ms` for a signal; a signal is used up by the wait.
+  // A wait that the system refuses (a handle that is no event, a fault of the
+  // system's) still lasts `timeout_ms` and gives TimedOut, so that a lasting
+  // fault cannot make a loop of waits a busy one; the platform's events never
+  // give Failed.
   virtual WaitOutcome Wait(EventHandle event, int timeout_ms) = 0;
   virtual void Close(EventHandle event) = 0;
 

@@ -155,8 +155,11 @@ class PosixStopEvent : public StopEvent {
       int64_t left = deadline - MonotonicMilliseconds();
       pollfd waiting[2] = {{ToFd(event), POLLIN, 0}, {control_wake[0], POLLIN, 0}};
       int ready = poll(waiting, watch_control ? 2 : 1, left > 0 ? static_cast<int>(left) : 0);
-      if (ready < 0 && errno != EINTR) return WaitOutcome::Failed;
+      if (ready < 0 && errno != EINTR) return RefusedUntil(deadline, event, watch_control);
       if (ready == 0) return WaitOutcome::TimedOut;
+      if (ready > 0 && (waiting[0].revents & (POLLNVAL | POLLERR)) != 0) {
+        return RefusedUntil(deadline, event, watch_control);
+      }
       if (ready > 0 && watch_control && (waiting[1].revents & POLLIN) != 0) {
         char wake[64];
         while (read(control_wake[0], wake, sizeof(wake)) > 0) {
@@ -170,7 +173,7 @@ class PosixStopEvent : public StopEvent {
           case Received::None:
             break;
           case Received::Failed:
-            return WaitOutcome::Failed;
+            return RefusedUntil(deadline, event, watch_control);
         }
       }
       if (MonotonicMilliseconds() >= deadline) {
@@ -260,6 +263,19 @@ class PosixStopEvent : public StopEvent {
     }
     if (ToFd(event) == control_event) control_signalled.store(0);
     return WaitOutcome::Signalled;
+  }
+
+  // A wait that the system refuses lasts until its deadline all the same, so
+  // that a lasting fault never turns the caller's loop into a busy one; a
+  // control signal still ends it.
+  WaitOutcome RefusedUntil(int64_t deadline, EventHandle event, bool watch_control) {
+    for (;;) {
+      if (watch_control && control_signalled.exchange(0) != 0) return UsedUp(event);
+      int64_t left = deadline - MonotonicMilliseconds();
+      if (left <= 0) return WaitOutcome::TimedOut;
+      timespec pause = {static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000};
+      nanosleep(&pause, nullptr);  // cut short by a control signal
+    }
   }
 
   // Reads one datagram, if one is there. It is a signal only when it is the

@@ -51,7 +51,10 @@ class Win32StopEvent : public StopEvent {
       case WAIT_TIMEOUT:
         return WaitOutcome::TimedOut;
       default:
-        return WaitOutcome::Failed;
+        // A refused wait lasts its time-out all the same, so that a lasting
+        // fault never turns the caller's loop into a busy one.
+        ::Sleep(static_cast<DWORD>(timeout_ms));
+        return WaitOutcome::TimedOut;
     }
   }
 

@@ -4,6 +4,7 @@
 // runtime folder of the program's own, so that no running recorder is met.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -157,6 +158,24 @@ TEST(PosixStopEventTest, EachControlSignalSignalsTheEvent) {
   struct sigaction restored;
   sigaction(SIGTERM, nullptr, &restored);
   EXPECT_EQ(restored.sa_handler, SIG_DFL);
+  events->Close(own);
+}
+
+// A poll that the system refuses (here: the process may hold no descriptor,
+// so poll refuses any) waits out the time-out and counts as one.
+TEST(PosixStopEventTest, ARefusedPollIsATimeOut) {
+  std::string name = NewName();
+  std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
+  EventHandle own;
+  ASSERT_EQ(events->Create(&own), CreateOutcome::Created);
+  rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit none = limit;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  WaitOutcome outcome = events->Wait(own, 20);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  EXPECT_EQ(outcome, WaitOutcome::TimedOut);
   events->Close(own);
 }
 

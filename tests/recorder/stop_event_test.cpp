@@ -65,6 +65,13 @@ TEST_F(StopEventTest, EventIsGoneWithItsLastHandle) {
   EXPECT_FALSE(events_->Open(&other));
 }
 
+// A handle that is no event: the system refuses the wait, which counts as a
+// time-out, so that the recorder's loop goes on once a wait as before.
+TEST_F(StopEventTest, AWaitOnAHandleThatIsNoEventIsATimeOut) {
+  const EventHandle no_event{0x7FFFFFF0};
+  EXPECT_EQ(events_->Wait(no_event, 20), WaitOutcome::TimedOut);
+}
+
 TEST_F(StopEventTest, EventsOfOtherNamesAreApart) {
   EventHandle own;
   ASSERT_EQ(events_->Create(&own), CreateOutcome::Created);
