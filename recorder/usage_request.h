@@ -1,8 +1,9 @@
 // The recorder's answers to a request for its usage or its version, which
 // touch no file and hand over from no running recorder.
 //
-// Linux: a first word "--help" prints the usage, "--version" the version
-// line ("plogd 1.0"), on standard output; the exit code is 0. Windows: a
+// Linux: a first word "--help" prints the usage, the one word "--version"
+// the version line ("plogd 1.0"), on standard output, as for plogds
+// (version_option.h); the exit code is 0. Windows: a
 // first word "/?" shows the usage in a message box; the exit code is 255, as
 // for a command line without arguments.
 #ifndef PLOG_RECORDER_USAGE_REQUEST_H_

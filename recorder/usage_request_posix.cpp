@@ -24,7 +24,7 @@ bool AnswerUsageRequest(const std::vector<std::string>& arguments, int* exit_cod
   std::string answer;
   if (arguments[0] == "--help") {
     answer = kRecorderUsage;
-  } else if (arguments[0] == "--version") {
+  } else if (AsksForVersion(arguments)) {
     answer = VersionLine("plogd");
   } else {
     return false;
