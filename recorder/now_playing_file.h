@@ -3,12 +3,18 @@
 //
 // The line goes into a new file in the same folder, which is then renamed
 // over the old name (rename on Linux, MoveFileExA with
-// MOVEFILE_REPLACE_EXISTING on Windows); the old file's permissions stay.
-// Where that cannot be done, the file is rewritten in place, as
-// RewriteNowPlaying does: a name that designates a device, a pipe or a link
-// (never renamed over), a folder that takes no new file, a rename refused
-// (on Windows while a reader holds the file without sharing its deletion).
-// No new file is left behind on any failure.
+// MOVEFILE_REPLACE_EXISTING on Windows). On Linux the new file takes the old
+// one's mode, and its owner and group only where the recorder may give them
+// away (as the superuser); on Windows it takes the permissions that the
+// folder gives any new file. Where renaming cannot be done, the file is
+// rewritten in place, as RewriteNowPlaying does: a name that designates a
+// device, a pipe, a link, a file of several names or a file that may not be
+// written (read-only, another user's; never renamed over), a folder that
+// takes no new file, a rename refused (on Windows while a reader holds the
+// file without sharing its deletion). Every failure that the recorder lives
+// through removes the new file again; a recorder killed between its creation
+// and the rename leaves it behind in the folder (NAME.XXXXXX on Linux,
+// nplXXXX.tmp on Windows).
 #ifndef PLOG_RECORDER_NOW_PLAYING_FILE_H_
 #define PLOG_RECORDER_NOW_PLAYING_FILE_H_
 
@@ -31,7 +37,7 @@ class NowPlayingFile {
 IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line);
 
 // The platform's replacement: true once `line` stands under `name`; false
-// where it cannot be done, with no new file left behind. Defined in
+// where it cannot be done, with the new file removed again. Defined in
 // now_playing_file_posix.cpp or now_playing_file_win32.cpp.
 bool ReplaceByRename(const ShortText& name, std::string_view line);
 

@@ -38,8 +38,9 @@ bool ReplaceByRename(const ShortText& name, std::string_view line) {
   std::snprintf(temporary, sizeof(temporary), "%s.XXXXXX", name.c_str());
   int fd = mkostemp(temporary, O_CLOEXEC);
   if (fd < 0) return false;
-  // mkostemp makes the file for its owner alone; the old file's permissions
-  // and owner stay, a new file gets those of any new file.
+  // mkostemp makes the file for its owner alone: the old file's mode stays,
+  // and its owner where the superuser may give it away; a new name gets the
+  // mode of any new file.
   if (exists) {
     // Only the superuser may give a file away; for others it is theirs already.
     [[maybe_unused]] int given = fchown(fd, old.st_uid, old.st_gid);

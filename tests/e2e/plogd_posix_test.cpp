@@ -1,8 +1,9 @@
 // What only the Linux recorder does: the control signals, the stop socket in a
 // private runtime folder with the user check of each datagram, sampling held
 // through a flood of datagrams, the X11 window below a window manager's frames
-// with the window text of older clients, and silence when the X server
-// refuses it.
+// with the window text of older clients, silence when the X server refuses
+// it, no socket kept from a lost X server, and a standard error that nobody
+// reads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
