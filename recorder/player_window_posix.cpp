@@ -2,6 +2,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -95,12 +96,14 @@ class PosixWindowTree {
   // without a display.
   bool Ready() {
     if (!Connect()) return false;
+    if (NothingArrived()) return true;
     // Reading without a flush: nothing waits to be sent between steps.
     while (!connection_lost && XEventsQueued(display_, QueuedAfterReading) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
       TakeEvent(event);
     }
+    taken_up_to_ = NextRequest(display_);
     return !Lost();
   }
 
@@ -155,6 +158,16 @@ class PosixWindowTree {
   }
 
  private:
+  // Nearly every step: no request has gone out since the events were last
+  // taken in, so none can wait in Xlib's or xcb's buffers, and an empty
+  // socket means no event. One poll in place of Xlib's reads; the wake-up
+  // once a second is most of the recorder's time.
+  bool NothingArrived() {
+    if (NextRequest(display_) != taken_up_to_ || XQLength(display_) != 0) return false;
+    pollfd socket = {ConnectionNumber(display_), POLLIN, 0};
+    return poll(&socket, 1, 0) == 0;
+  }
+
   bool Connect() {
     if (display_ != nullptr) return true;
     XSetErrorHandler(IgnoreError);
@@ -162,6 +175,7 @@ class PosixWindowTree {
     display_ = OpenDisplayQuietly();
     if (display_ == nullptr) return false;
     connection_lost = false;
+    taken_up_to_ = 0;
     XSetIOErrorExitHandler(display_, KeepRunning, nullptr);
     net_wm_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8_string_ = XInternAtom(display_, "UTF8_STRING", False);
@@ -258,6 +272,7 @@ class PosixWindowTree {
   }
 
   Display* display_ = nullptr;
+  unsigned long taken_up_to_ = 0;  // the next request's number when events were last taken in
   Atom net_wm_name_ = None;
   Atom utf8_string_ = None;
   bool changed_ = true;
