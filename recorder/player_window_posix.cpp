@@ -108,12 +108,11 @@ class PosixWindowTree {
   }
 
   // True when the connection broke; everything known is then given up, and the
-  // next Ready connects afresh. XCloseDisplay would meet the error again, so
-  // only the socket is closed; the Display's memory, some tens of kilobytes,
-  // stays behind at each loss of the server.
+  // next Ready connects afresh. Xlib marks the broken display, so closing it
+  // sends nothing and frees its memory and its socket.
   bool Lost() {
     if (!connection_lost || display_ == nullptr) return display_ == nullptr;
-    close(ConnectionNumber(display_));
+    XCloseDisplay(display_);
     display_ = nullptr;
     return true;
   }
