@@ -14,7 +14,6 @@ constexpr std::string_view kPlayerPrefix = "org.mpris.MediaPlayer2.";
 constexpr char kPlayerPath[] = "/org/mpris/MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
-constexpr int kMaxStatusCalls = MprisPlayer::kMaxBusCalls - 2;
 // Incoming messages nobody asked for (NameAcquired, replies that came too
 // late) are dropped at every look, at most this many, so none pile up.
 constexpr int kMaxDrained = 64;
@@ -31,6 +30,8 @@ uint64_t Left(uint64_t deadline) {
   uint64_t now = NowMicroseconds();
   return now >= deadline ? 0 : deadline - now;
 }
+
+bool NameBefore(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
 class ScopedMessage {
  public:
@@ -95,6 +96,11 @@ void MprisPlayer::Disconnect() {
   // Without a flush: a bus that does not read must not hold the recorder.
   if (bus_ != nullptr) sd_bus_close_unref(bus_);
   bus_ = nullptr;
+  // A new connection may be another session with other players.
+  known_.clear();
+  turn_.clear();
+  chosen_.clear();
+  chosen_title_.clear();
 }
 
 bool MprisPlayer::Connect(uint64_t deadline) {
@@ -158,9 +164,34 @@ bool MprisPlayer::ListPlayers(sd_bus_message** reply, uint64_t deadline) {
     if (IsWanted(view.substr(kPlayerPrefix.size()), wanted_)) players_.push_back(name);
   }
   // ListNames gives the names in no set order.
-  std::sort(players_.begin(), players_.end(),
-            [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+  std::sort(players_.begin(), players_.end(), NameBefore);
   return true;
+}
+
+size_t MprisPlayer::KnownAt(const char* name) const {
+  size_t low = 0, high = known_.size();
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    if (NameBefore(known_[middle].name.c_str(), name)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+void MprisPlayer::UpdateKnown() {
+  next_known_.resize(players_.size());
+  for (size_t i = 0; i < players_.size(); ++i) {
+    const char* name = players_[i];
+    size_t old = KnownAt(name);
+    Known& next = next_known_[i];
+    next.playing = old < known_.size() && known_[old].name == name && known_[old].playing;
+    next.asked = false;
+    next.name.assign(name);  // into the capacity of a name kept from an earlier look
+  }
+  known_.swap(next_known_);
 }
 
 int MprisPlayer::IsPlaying(const char* player, uint64_t deadline) {
@@ -171,6 +202,33 @@ int MprisPlayer::IsPlaying(const char* player, uint64_t deadline) {
   const char* status = nullptr;
   return sd_bus_message_read(reply.get(), "v", "s", &status) > 0 &&
          std::strcmp(status, "Playing") == 0;
+}
+
+int MprisPlayer::Ask(size_t index, uint64_t deadline) {
+  Known& known = known_[index];
+  int playing = IsPlaying(known.name.c_str(), deadline);
+  known.playing = playing > 0;
+  known.asked = true;
+  ++status_calls_;
+  return playing;
+}
+
+size_t MprisPlayer::FirstPlaying() const {
+  size_t index = 0;
+  while (index < known_.size() && !known_[index].playing) ++index;
+  return index;
+}
+
+void MprisPlayer::AskInTurn(uint64_t deadline) {
+  // On after the player asked last in turn, wherever the list has changed.
+  size_t start = KnownAt(turn_.c_str());
+  if (start < known_.size() && known_[start].name == turn_) ++start;
+  for (size_t step = 0; step < known_.size() && status_calls_ < kMaxStatusCalls; ++step) {
+    size_t index = (start + step) % known_.size();
+    if (known_[index].asked) continue;
+    Ask(index, deadline);
+    turn_ = known_[index].name;
+  }
 }
 
 bool MprisPlayer::ReadTitle(const char* player, std::string* title, uint64_t deadline) {
@@ -206,33 +264,59 @@ bool MprisPlayer::ReadTitle(const char* player, std::string* title, uint64_t dea
 MprisFound MprisPlayer::Look(std::string* title) {
   title->clear();
   calls_ = 0;
+  status_calls_ = 0;
   const uint64_t deadline = NowMicroseconds() + kLookMicroseconds;
-  MprisFound found = MprisFound::NoBus;
-  const char* chosen = nullptr;
+  if (!Connect(deadline)) return MprisFound::NoBus;
+  DrainIncoming();
   ScopedMessage names;
-  if (Connect(deadline)) {
-    DrainIncoming();
-    if (ListPlayers(names.out(), deadline)) {
-      found = players_.empty() ? MprisFound::NoPlayer : MprisFound::Player;
-    }
-  }
-  for (size_t i = 0; i < players_.size() && static_cast<int>(i) < kMaxStatusCalls; ++i) {
-    const char* player = players_[i];
-    int playing = IsPlaying(player, deadline);
-    // A slow answer of the player that was playing must not end its play.
-    bool kept = playing == -ETIMEDOUT && chosen_ == player;
-    if (playing <= 0 && !kept) continue;
-    chosen = player;
-    if (kept || (!ReadTitle(player, title, deadline) && chosen_ == player)) *title = chosen_title_;
-    break;
-  }
-  chosen_ = chosen != nullptr ? chosen : "";
-  chosen_title_ = *title;
-  players_.clear();  // its pointers die with the reply
-  if (bus_ != nullptr && sd_bus_is_open(bus_) <= 0) {
+  bool listed = ListPlayers(names.out(), deadline);
+  if (sd_bus_is_open(bus_) <= 0) {
+    players_.clear();
     Disconnect();
     return MprisFound::NoBus;
   }
-  if (bus_ != nullptr) DrainIncoming();
-  return found;
+  if (!listed) {
+    // The bus is there but too slow to list the names: the play goes on.
+    players_.clear();
+    if (chosen_.empty()) return MprisFound::NoBus;
+    *title = chosen_title_;
+    return MprisFound::Player;
+  }
+  UpdateKnown();
+  players_.clear();  // its pointers die with the reply
+
+  // The chosen player first: a slow answer of it must not end its play.
+  bool kept = false;
+  size_t index = KnownAt(chosen_.c_str());
+  if (!chosen_.empty() && index < known_.size() && known_[index].name == chosen_) {
+    kept = Ask(index, deadline) == -ETIMEDOUT;
+    if (kept) known_[index].playing = true;
+  }
+  // A status from an earlier look may be old: the first one known to play is
+  // asked again, until one asked now still plays.
+  for (size_t first = FirstPlaying();
+       first < known_.size() && !known_[first].asked && status_calls_ < kMaxStatusCalls;
+       first = FirstPlaying()) {
+    Ask(first, deadline);
+  }
+  AskInTurn(deadline);
+
+  size_t choice = FirstPlaying();
+  if (choice < known_.size()) {
+    const Known& player = known_[choice];
+    bool same = player.name == chosen_;
+    if ((same && kept) || (!ReadTitle(player.name.c_str(), title, deadline) && same)) {
+      *title = chosen_title_;
+    }
+    chosen_ = player.name;
+  } else {
+    chosen_.clear();
+  }
+  chosen_title_ = *title;
+  if (sd_bus_is_open(bus_) <= 0) {
+    Disconnect();
+    return MprisFound::NoBus;
+  }
+  DrainIncoming();
+  return known_.empty() ? MprisFound::NoPlayer : MprisFound::Player;
 }

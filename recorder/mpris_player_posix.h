@@ -10,14 +10,25 @@
 // without a title the empty text. Players that are there but not playing give
 // the empty text, as a paused player's window does.
 //
+// A desktop may list many players (a browser has one per tab with media), so
+// a look does not ask them all: it keeps each listed player's last known
+// status and asks the player chosen at the last look, then the first one
+// known to play until one that it asked still does (so that no stale status
+// gets a title), then the others in turn, carried on from look to look, up to
+// kMaxStatusCalls in all. With N players each one is asked within about N / 3
+// looks; one not asked yet counts as not playing, one that left the bus is
+// forgotten.
+//
 // The session bus is DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus.
 // Without one, or when it cannot be reached, a look finds nothing and the next
 // look tries to connect again, once. One look makes at most kMaxBusCalls
 // calls, each waiting at most kCallMicroseconds, all of them together at most
 // kLookMicroseconds. A player that does not answer in time counts as not
-// playing, except the one chosen at the last look: it keeps its title, so that
-// a moment of load never breaks a play in two. Every message is freed within
-// the look, so memory stays flat however long the recorder runs.
+// playing, except the one chosen at the last look: it keeps its title, and so
+// it does when the bus itself is too slow to list the names while the
+// connection stays open, so that a moment of load never breaks a play in two.
+// Every message is freed within the look, so memory stays flat however long
+// the recorder runs.
 #ifndef PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 #define PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 
@@ -38,7 +49,8 @@ enum class MprisFound {
 class MprisPlayer {
  public:
   // ListNames, the PlaybackStatus of at most four players, one Metadata.
-  static constexpr int kMaxBusCalls = 6;
+  static constexpr int kMaxStatusCalls = 4;
+  static constexpr int kMaxBusCalls = kMaxStatusCalls + 2;
   static constexpr uint64_t kCallMicroseconds = 100000;
   static constexpr uint64_t kLookMicroseconds = 300000;
 
@@ -58,6 +70,7 @@ class MprisPlayer {
 
  private:
   bool Connect(uint64_t deadline);
+  // Closes the connection and forgets its players and the chosen one.
   void Disconnect();
   void DrainIncoming();
   // Calls `member`, with two string arguments where `first` is not null.
@@ -66,14 +79,35 @@ class MprisPlayer {
   int Call(const char* destination, const char* path, const char* interface, const char* member,
            const char* first, const char* second, uint64_t deadline, sd_bus_message** reply);
   bool ListPlayers(sd_bus_message** reply, uint64_t deadline);
+  // The index of the first player in known_ whose name is not before `name`.
+  size_t KnownAt(const char* name) const;
+  // Makes known_ the listed players, each with its last known status.
+  void UpdateKnown();
   // 1 playing, 0 not playing, below 0 as Call.
   int IsPlaying(const char* player, uint64_t deadline);
+  // Asks known_[index] for its status and keeps the answer (no answer: not
+  // playing); IsPlaying's result.
+  int Ask(size_t index, uint64_t deadline);
+  // The index in known_ of the first player known to play, or known_.size().
+  size_t FirstPlaying() const;
+  // Asks the players that are not asked yet in this look, in turn.
+  void AskInTurn(uint64_t deadline);
   // False when the player gave no metadata.
   bool ReadTitle(const char* player, std::string* title, uint64_t deadline);
+
+  struct Known {
+    std::string name;
+    bool playing = false;  // its last answer; false until it is asked
+    bool asked = false;    // asked in this look
+  };
 
   std::string wanted_;
   sd_bus* bus_ = nullptr;
   std::vector<const char*> players_;  // point into the ListNames reply; kept for its capacity
+  std::vector<Known> known_;          // the listed players, in bus-name order
+  std::vector<Known> next_known_;     // known_ being rebuilt; kept for its capacity
+  std::string turn_;                  // the player asked last in turn; the next one follows it
+  int status_calls_ = 0;              // status calls of this look
   std::string artist_;                // kept for its capacity
   std::string chosen_;                // the player chosen at the last look, or empty
   std::string chosen_title_;          // its title then

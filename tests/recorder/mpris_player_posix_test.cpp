@@ -57,6 +57,19 @@ class SavedBusVariables {
   std::optional<std::string> saved_[2];
 };
 
+// Looks until `player` shows `title`, at most `most` times: the looks it took,
+// or 0. The looks before it must show a player and `before`.
+int LooksUntil(MprisPlayer& player, const std::string& before, const std::string& title,
+               int most) {
+  for (int look = 1; look <= most; ++look) {
+    Seen seen = LookOnce(player);
+    EXPECT_EQ(seen.found, MprisFound::Player);
+    if (seen.title == title) return look;
+    EXPECT_EQ(seen.title, before) << "at look " << look;
+  }
+  return 0;
+}
+
 #define EXPECT_SEEN(player, expected_found, expected_title) \
   do {                                                      \
     Seen seen = LookOnce(player);                           \
@@ -168,6 +181,70 @@ TEST(MprisPlayerTest, PlayerThatDoesNotAnswerIsPassedOverUnlessItWasPlaying) {
   ASSERT_EQ(kill(static_cast<pid_t>(first.Id()), SIGCONT), 0);
   first.Show("Paused", "First");
   EXPECT_SEEN(player, MprisFound::Player, "Second");
+}
+
+TEST(MprisPlayerTest, EveryPlayerOfManyIsAskedWithinAFewLooks) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  // A desktop's players, started out of bus-name order; vlc comes last.
+  StandInMprisPlayer vlc(bus, "vlc"), kde(bus, "kdeconnect"), tab2(bus, "chromium.instance2"),
+      plasma(bus, "plasma-browser-integration"), tab1(bus, "chromium.instance1"),
+      firefox(bus, "firefox.instance_1_23");
+  for (StandInMprisPlayer* idle : {&kde, &tab2, &plasma, &tab1}) idle->Show("Paused", "Idle");
+  firefox.Show("Stopped", "Clip");
+  vlc.Show("Playing", "Sixth");
+  // Besides the chosen one, at least three of the other five a look.
+  constexpr int kLooks = 2;
+  MprisPlayer player("");
+  EXPECT_NE(LooksUntil(player, "", "Sixth", kLooks), 0);
+
+  // A player earlier in bus-name order takes over; when it pauses, the
+  // later one that still plays comes back at the next look.
+  firefox.Show("Playing", "Clip");
+  EXPECT_NE(LooksUntil(player, "Sixth", "Clip", kLooks), 0);
+  EXPECT_SEEN(player, MprisFound::Player, "Clip");
+  firefox.Show("Paused", "Clip");
+  EXPECT_SEEN(player, MprisFound::Player, "Sixth");
+  // vlc, asked last while it played, pauses with the player chosen over it:
+  // it is asked again before its title is taken, so that a paused player
+  // gives no title. Each round makes a different number of looks before, so
+  // that the players asked in turn at that look differ: some rounds reach
+  // vlc in turn, others do not.
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    tab1.Show("Playing", "First");
+    EXPECT_NE(LooksUntil(player, "Sixth", "First", kLooks), 0);
+    for (int look = 0; look < round; ++look) EXPECT_SEEN(player, MprisFound::Player, "First");
+    vlc.Show("Paused", "Sixth");
+    tab1.Show("Paused", "First");
+    EXPECT_SEEN(player, MprisFound::Player, "");
+    vlc.Show("Playing", "Sixth");
+    EXPECT_NE(LooksUntil(player, "", "Sixth", kLooks), 0);
+  }
+}
+
+TEST(MprisPlayerTest, BusTooSlowToListTheNamesKeepsThePlayGoing) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer stand_in(bus, "stand_in");
+  stand_in.Show("Playing", "Song", {"Artist"});
+  MprisPlayer player(""), none_chosen("absent");
+  EXPECT_SEEN(player, MprisFound::Player, "Artist - Song");
+  EXPECT_SEEN(none_chosen, MprisFound::NoPlayer, "");
+  // A stopped daemon keeps the connections open but answers nothing, not
+  // even ListNames.
+  const pid_t daemon = static_cast<pid_t>(bus.DaemonId());
+  ASSERT_GT(daemon, 0);
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  EXPECT_SEEN(player, MprisFound::Player, "Artist - Song");
+  EXPECT_SEEN(player, MprisFound::Player, "Artist - Song");
+  EXPECT_SEEN(none_chosen, MprisFound::NoBus, "");
+  ASSERT_EQ(kill(daemon, SIGCONT), 0);
+  // The answers that came too late are dropped; the next look is as before.
+  EXPECT_SEEN(player, MprisFound::Player, "Artist - Song");
+  EXPECT_SEEN(none_chosen, MprisFound::NoPlayer, "");
+  stand_in.Show("Paused", "Song", {"Artist"});
+  EXPECT_SEEN(player, MprisFound::Player, "");
 }
 
 TEST(MprisPlayerTest, NoBusIsNothingFoundAndALaterBusIsFound) {

@@ -27,6 +27,9 @@ class PrivateSessionBus {
   const std::string& folder() const { return folder_; }
   // Ends the daemon now, as when the session ends; the variables stay.
   void Stop();
+  // The daemon's process id, for SIGSTOP: a daemon too busy to answer; -1
+  // when it does not run.
+  long DaemonId() const { return daemon_ ? daemon_->Id() : -1; }
 
   // Wait up to the end-to-end time-out until the player
   // "org.mpris.MediaPlayer2.NAME" is on the bus (or has left it), or until
