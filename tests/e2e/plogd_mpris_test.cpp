@@ -1,7 +1,8 @@
 // The Linux recorder against MPRIS players on a session bus of the test's own:
 // the stand-in MPRIS player (which `playerctl` must read as a real player),
 // the real player mpv with its MPRIS plugin, two players at once, the one
-// PLOGD_PLAYER names, and a player that leaves the bus.
+// PLOGD_PLAYER names, a player that leaves the bus, and the player that plays
+// among the many a desktop lists.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -130,6 +131,27 @@ TEST(PlogdMprisTest, PlayingPlayerOfTwoOrTheOneNamedIsRecorded) {
   first.Show("Playing", "Named", {"First"});
   EXPECT_SHOWN(recorder.now_playing(), "<First - Named>\r\n");
   EXPECT_EQ(recorder.Stop(), (std::vector<std::string>{"First - Named"}));
+}
+
+TEST(PlogdMprisTest, PlayingPlayerAmongManyIsRecorded) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  // vlc comes after five other players in bus-name order.
+  StandInMprisPlayer tab1(bus, "chromium.instance1"), tab2(bus, "chromium.instance2"),
+      firefox(bus, "firefox.instance_1_23"), kde(bus, "kdeconnect"),
+      plasma(bus, "plasma-browser-integration"), vlc(bus, "vlc");
+  for (StandInMprisPlayer* idle : {&tab1, &tab2, &firefox, &kde, &plasma}) {
+    idle->Show("Paused", "Idle");
+  }
+  vlc.Show("Playing", "Song", {"Vlc"});
+  MprisRecorder recorder(bus.folder());
+  EXPECT_SHOWN(recorder.now_playing(), "<Vlc - Song>\r\n");
+  // An earlier player that starts to play takes over, and gives the play back.
+  firefox.Show("Playing", "Clip", {"Tab"});
+  EXPECT_SHOWN(recorder.now_playing(), "<Tab - Clip>\r\n");
+  firefox.Show("Paused", "Clip", {"Tab"});
+  EXPECT_SHOWN(recorder.now_playing(), "<Vlc - Song>\r\n");
+  EXPECT_EQ(recorder.Stop(), (std::vector<std::string>{"Vlc - Song", "Tab - Clip", "Vlc - Song"}));
 }
 
 }  // namespace
