@@ -301,7 +301,10 @@ MprisFound MprisPlayer::Look(std::string* title) {
   }
   AskInTurn(deadline);
 
-  size_t choice = FirstPlaying();
+  // Only a status asked in this look gets a title: one left from an earlier
+  // look that the calls did not reach may be stale, and is asked next time.
+  size_t choice = 0;
+  while (choice < known_.size() && !(known_[choice].playing && known_[choice].asked)) ++choice;
   if (choice < known_.size()) {
     const Known& player = known_[choice];
     bool same = player.name == chosen_;

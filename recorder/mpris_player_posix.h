@@ -13,9 +13,9 @@
 // A desktop may list many players (a browser has one per tab with media), so
 // a look does not ask them all: it keeps each listed player's last known
 // status and asks the player chosen at the last look, then the first one
-// known to play until one that it asked still does (so that no stale status
-// gets a title), then the others in turn, carried on from look to look, up to
-// kMaxStatusCalls in all. With N players each one is asked within about N / 3
+// known to play until one that it asked still does, then the others in turn,
+// carried on from look to look, up to kMaxStatusCalls in all. Only a status
+// asked in the same look gets a title, never one kept from before. With N players each one is asked within about N / 3
 // looks; one not asked yet counts as not playing, one that left the bus is
 // forgotten.
 //
@@ -27,8 +27,9 @@
 // playing, except the one chosen at the last look: it keeps its title, and so
 // it does when the bus itself is too slow to list the names while the
 // connection stays open, so that a moment of load never breaks a play in two.
-// Every message is freed within the look, so memory stays flat however long
-// the recorder runs.
+// Every message is freed within the look, and what stays is a name and a
+// status for each listed player, so memory stays flat however long the
+// recorder runs.
 #ifndef PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 #define PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,6 +222,31 @@ TEST(MprisPlayerTest, EveryPlayerOfManyIsAskedWithinAFewLooks) {
     vlc.Show("Playing", "Sixth");
     EXPECT_NE(LooksUntil(player, "", "Sixth", kLooks), 0);
   }
+}
+
+TEST(MprisPlayerTest, StatusLeftFromAnEarlierLookGivesNoTitle) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  std::vector<std::unique_ptr<StandInMprisPlayer>> players;
+  for (char n = '1'; n <= '6'; ++n) {
+    players.push_back(std::make_unique<StandInMprisPlayer>(bus, std::string("p") + n));
+    players.back()->Show("Playing", std::string("Title ") + n);
+  }
+  MprisPlayer player("");
+  // Two looks ask all six, and all are known to play.
+  EXPECT_SEEN(player, MprisFound::Player, "Title 1");
+  EXPECT_SEEN(player, MprisFound::Player, "Title 1");
+  // Five stop at once: one look cannot ask them all again, and a player it
+  // did not reach must not give its title on a status from before.
+  for (int i = 0; i < 5; ++i) players[i]->Show("Paused", "Title " + std::to_string(i + 1));
+  bool found = false;
+  for (int look = 0; look < 3 && !found; ++look) {
+    Seen seen = LookOnce(player);
+    EXPECT_EQ(seen.found, MprisFound::Player);
+    found = seen.title == "Title 6";
+    if (!found) EXPECT_EQ(seen.title, "") << "at look " << look;
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(MprisPlayerTest, BusTooSlowToListTheNamesKeepsThePlayGoing) {
