@@ -1,13 +1,20 @@
 // Cases of plogx that only Linux offers: -o through a symbolic link, the
-// permissions of a replaced export, and a locale whose code page the C
-// library cannot convert.
+// permissions of a replaced export, a locale whose code page the C library
+// cannot convert, and the progress line on a terminal.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/packed_date_time.h"
@@ -109,6 +116,88 @@ TEST_F(PlogxPosixTest, ALocaleOfAPageUnknownHereReadsTitlesAs437) {
   unsetenv("LC_ALL");
   EXPECT_EQ(given.exit_code, 1);
   EXPECT_EQ(given.err, "plogx: code page 720 is not a single-byte code page known here\n");
+}
+
+// Reads `fd` to its end (or, for a terminal's master side, until the last
+// writer has closed), then closes it.
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(fd);
+  return text;
+}
+
+// Runs plogx on `log` with its standard error on a terminal or a pipe, and
+// its standard output a pipe that nobody reads for the first 1.5 s, so that
+// the run takes longer than a second whatever the machine's speed.
+struct HeldRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+HeldRun RunHeldBack(const std::string& log, bool err_on_terminal) {
+  HeldRun run;
+  int err_read = -1, err_write = -1, out[2];
+  if (err_on_terminal) {
+    struct termios raw;
+    cfmakeraw(&raw);
+    if (openpty(&err_read, &err_write, nullptr, &raw, nullptr) != 0) return run;
+  } else {
+    int err[2];
+    if (pipe(err) != 0) return run;
+    err_read = err[0];
+    err_write = err[1];
+  }
+  if (pipe(out) != 0) return run;
+  std::string path = ProgramPath("plogx");
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err_write, STDERR_FILENO);
+    close(out[0]);
+    close(out[1]);
+    close(err_read);
+    close(err_write);
+    execl(path.c_str(), path.c_str(), log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err_write);
+  // A terminal holds only a few KiB: its side is read all along.
+  std::thread err_reader([&] { run.err = ReadToEnd(err_read); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  run.out = ReadToEnd(out[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    run.exit_code = WEXITSTATUS(status);
+  }
+  err_reader.join();
+  return run;
+}
+
+TEST_F(PlogxPosixTest, ARunOfMoreThanASecondShowsItsProgressOnlyOnATerminal) {
+  // 100,000 plays make some 7 MB of CSV, far more than a pipe holds.
+  std::string bytes;
+  const uint32_t stamp = PackDateTime({2026, 6, 1, 10, 0, 0});
+  for (int i = 0; i < 100000; ++i) {
+    bytes += RecordBytes(stamp, "Artist - Title " + std::to_string(i % 97));
+  }
+  ASSERT_TRUE(WriteWholeFile(log_, bytes));
+
+  HeldRun on_terminal = RunHeldBack(log_, true);
+  EXPECT_EQ(on_terminal.exit_code, 0);
+  EXPECT_EQ(std::count(on_terminal.out.begin(), on_terminal.out.end(), '\n'), 100001);
+  // Each new figure rewrites the line; at the end the line is blanked.
+  std::string err = on_terminal.err;
+  for (size_t at; (at = err.find(log_)) != std::string::npos;) err.replace(at, log_.size(), "LOG");
+  const std::regex shown("(\rplogx: reading LOG: [0-9]{1,2}%)+\r +\r");
+  EXPECT_TRUE(std::regex_match(err, shown)) << on_terminal.err;
+
+  HeldRun on_pipe = RunHeldBack(log_, false);
+  EXPECT_EQ(on_pipe.exit_code, 0);
+  EXPECT_EQ(on_pipe.out, on_terminal.out);
+  EXPECT_EQ(on_pipe.err, "");
 }
 
 }  // namespace
