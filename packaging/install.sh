@@ -62,5 +62,5 @@ awk -v plogd="\"$plogd\"" '
 chmod 644 "$unit.new"
 mv "$unit.new" "$unit"
 echo "installed $unit"
-echo "to start the recorder now and with every graphical session:"
+echo "to start the recorder now and with every session that starts graphical-session.target:"
 echo "  systemctl --user daemon-reload && systemctl --user enable --now plogd"
