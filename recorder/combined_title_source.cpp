@@ -17,6 +17,8 @@ bool ParseSourceChoice(std::string_view value, SourceChoice* choice) {
 CombinedTitleSource::CombinedTitleSource(SourceChoice choice, Sources sources,
                                          ConditionReport* report)
     : report_(report) {
+  // Without an MPRIS source (Windows) "mpris" would leave nothing to read.
+  if (sources.mpris == nullptr) choice = SourceChoice::Auto;
   TitleSource* const windows[] = {sources.window, sources.wine};
   if (choice != SourceChoice::Mpris) {
     for (TitleSource* source : windows) {

@@ -7,7 +7,8 @@
 //   mpris   MPRIS
 //
 // A value that names no choice is taken as auto, so that a mistyped setting
-// still records; the caller tells the user. With a ConditionReport, tells when
+// still records; the caller tells the user. Where the platform has no MPRIS
+// source (Windows), mpris is taken as auto too. With a ConditionReport, tells when
 // the X display or the session bus cannot be reached (as the sources asked
 // find), and when no player has been found since the start.
 #ifndef PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_

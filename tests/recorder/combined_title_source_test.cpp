@@ -74,12 +74,15 @@ TEST(CombinedTitleSourceTest, FirstSourceWithAPlayerGivesTheTitle) {
   }
 }
 
+// Windows has neither a Wine source nor an MPRIS one; asking for MPRIS alone
+// there still reads the window rather than nothing.
 TEST(CombinedTitleSourceTest, MissingSourcesAreSkipped) {
-  FixedSource window(PlayerState::NotFound, "w");
+  FixedSource window(PlayerState::Found, "w");
   CombinedTitleSource mpris_only(SourceChoice::Mpris, {&window, nullptr, nullptr});
   PlayerTitle title;
-  EXPECT_EQ(mpris_only.Read(&title), PlayerState::Unreachable);
-  EXPECT_EQ(window.reads, 0);
+  EXPECT_EQ(mpris_only.Read(&title), PlayerState::Found);
+  EXPECT_EQ(title.stored, ShortText("w"));
+  EXPECT_EQ(window.reads, 1);
 }
 
 }  // namespace
