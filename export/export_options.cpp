@@ -7,17 +7,19 @@
 const char kPlogxUsage[] =
     "usage: plogx [--format csv|scrobbler|listenbrainz|html] [--from DATE] [--to DATE]\n"
     "             [--min-seconds N] [--code-page N] [-o FILE] PLAYLOG\n"
-    "       plogx --help | --version\n"
+    "       plogx -h | --help | --version\n"
     "\n"
     "Writes every play of the play log PLAYLOG, oldest first, to standard output or FILE.\n"
     "  --format F       csv (the default), scrobbler (.scrobbler.log), listenbrainz\n"
     "                   (JSON Lines of listens) or html (a page of charts)\n"
-    "  --from, --to     only plays on these local dates, YYYY-MM-DD, both included\n"
+    "  --from, --to     only plays on these local dates, YYYY-MM-DD, both included,\n"
+    "                   years 1980 to 2107\n"
     "  --min-seconds N  leave out a play that the next one follows in less than N seconds\n"
     "  --code-page N    the OEM code page the titles were stored in (437, 850, 866, ...;\n"
     "                   65001 for UTF-8); default: this system's\n"
     "  -o FILE          write FILE whole at the end: a failed run leaves it as it was;\n"
     "                   an existing FILE must be empty or an export of plogx\n"
+    "Each long option also takes its value as --NAME=VALUE; -- ends the options.\n"
     "Exit codes: 0 done, 1 usage, 2 the log cannot be read, 3 the output cannot be written.\n";
 
 namespace {

@@ -6,8 +6,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "export/export_system.h"
 
 namespace {
@@ -33,6 +31,12 @@ IoResult WriteAllTo(int fd, std::string_view bytes) {
   return IoResult{};
 }
 
+// The folder part of `path`, with its slash; "./" for a bare name.
+std::string FolderOf(const std::string& path) {
+  size_t end = path.rfind('/');
+  return end == std::string::npos ? std::string("./") : path.substr(0, end + 1);
+}
+
 class PosixExportSystem : public ExportSystem {
  public:
   IoResult WriteStandardOutput(std::string_view bytes) override {
@@ -50,23 +54,43 @@ class PosixExportSystem : public ExportSystem {
   FileHandle StandardOutput() override { return FileHandle{STDOUT_FILENO}; }
 
   std::string LinkTarget(const std::string& name) override {
-    struct stat link;
-    if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-    char target[PATH_MAX];
-    // A link that leads nowhere yet is replaced itself.
-    if (realpath(name.c_str(), target) == nullptr) return name;
-    return target;
+    std::string path = name;
+    // realpath fails for a link that leads nowhere yet, whose export must
+    // still go where it leads: each link of a chain is read in turn. 40 is
+    // the kernel's own bound on the links of one path.
+    for (int links = 0; links < 40; ++links) {
+      struct stat info;
+      if (lstat(path.c_str(), &info) != 0) {
+        if (path == name) return name;
+        // The folder must exist for the export to be made there.
+        if (stat(FolderOf(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return name;
+        return path;
+      }
+      if (!S_ISLNK(info.st_mode)) return path;
+      char target[PATH_MAX];
+      ssize_t length = readlink(path.c_str(), target, sizeof(target));
+      if (length <= 0 || static_cast<size_t>(length) >= sizeof(target)) return name;
+      std::string next(target, static_cast<size_t>(length));
+      // A relative target is taken from the link's folder; the kernel, not
+      // this text, resolves its "..".
+      path = next[0] == '/' ? next : FolderOf(path) + next;
+    }
+    return name;
   }
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
+    struct stat old;
+    const bool replaces = stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A rename needs only the folder's permission; an export made read-only
+    // is kept, as Windows keeps it and the recorder its now-playing file.
+    if (replaces && access(name.c_str(), W_OK) != 0) return PosixError();
     std::string pattern = name + ".plogx-XXXXXX";
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return PosixError();
     // mkostemp gives 0600; a new export gets the modes any new file would, a
     // replacing one those of the file it replaces.
-    struct stat old;
-    if (stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (replaces) {
       if (geteuid() == 0) (void)fchown(fd, old.st_uid, old.st_gid);
       fchmod(fd, old.st_mode & 07777);
     } else {

@@ -55,6 +55,13 @@ class Win32ExportSystem : public ExportSystem {
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
+    // MoveFileExA would refuse a read-only file only after the whole export.
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return WindowsError();
+    }
     std::string folder = FolderOf(name);
     char path[MAX_PATH];
     // GetTempFileNameA creates the file, so that no other run takes its name.

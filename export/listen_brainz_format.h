@@ -1,7 +1,7 @@
 // ListenBrainz listens as JSON Lines: one listen per line, LF ended, in the
 // listen format of the submit-listens endpoint:
 //
-//   {"listened_at": 1766372998, "track_metadata": {"artist_name": "Daft Punk",
+//   {"listened_at": 1797905398, "track_metadata": {"artist_name": "Daft Punk",
 //    "track_name": "One More Time", "additional_info": {"submission_client":
 //    "plog", "submission_client_version": "1.0"}}}
 //

@@ -2,8 +2,9 @@
 // offset of local time from UTC at a moment.
 //
 // Linux: the C library with the TZ database (localtime_r, TZ in force).
-// Windows: the system's zone with its dynamic daylight rules
-// (GetDynamicTimeZoneInformation, SystemTimeToTzSpecificLocalTimeEx).
+// Windows: the system's zone with its dynamic daylight rules, those of each
+// year applied in turn (GetDynamicTimeZoneInformation,
+// GetTimeZoneInformationForYear, SystemTimeToTzSpecificLocalTime).
 #ifndef PLOG_EXPORT_LOCAL_ZONE_H_
 #define PLOG_EXPORT_LOCAL_ZONE_H_
 

@@ -3,6 +3,7 @@
 // cannot convert, and the progress line on a terminal.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <limits.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -42,28 +43,57 @@ class PlogxPosixTest : public PlogxFolderTest {
   }
 };
 
-// The link stays a link and leads to the new export; a relative link from
-// another folder too.
+// The link stays a link and leads to the new export, whether the file it
+// leads to exists or is still to be made, through a chain of links too.
 TEST_F(PlogxPosixTest, ASymbolicLinkLeadsToTheNewExport) {
-  ASSERT_EQ(mkdir(File("exports").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir(File("links").c_str(), 0755), 0);
-  const std::string target = JoinPath(File("exports"), "history.csv");
-  const std::string link = JoinPath(File("links"), "history.csv");
-  ASSERT_TRUE(WriteWholeFile(target, kCsvHeader));
-  ASSERT_EQ(symlink("../exports/history.csv", link.c_str()), 0);
+  struct Case {
+    const char* name;
+    bool target_exists;
+    bool absolute;
+    bool through_a_second_link;
+  };
+  const Case kCases[] = {
+      {"an export, by a relative link from another folder", true, false, false},
+      {"a name still to be made, by a relative link", false, false, false},
+      {"a name still to be made, by an absolute link", false, true, false},
+      {"a name still to be made, by a link to a link", false, false, true},
+  };
+  int number = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = std::to_string(number++);
+    const std::string exports = File("exports" + tag);
+    const std::string links = File("links" + tag);
+    ASSERT_EQ(mkdir(exports.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(links.c_str(), 0755), 0);
+    const std::string target = JoinPath(exports, "history.csv");
+    const std::string link = JoinPath(links, "history.csv");
+    if (c.target_exists) {
+      ASSERT_TRUE(WriteWholeFile(target, kCsvHeader));
+    }
+    const std::string leads_to = c.absolute ? target : "../exports" + tag + "/history.csv";
+    std::vector<std::string> link_names = {"history.csv"};
+    if (c.through_a_second_link) {
+      ASSERT_EQ(symlink(leads_to.c_str(), JoinPath(links, "second.csv").c_str()), 0);
+      ASSERT_EQ(symlink("second.csv", link.c_str()), 0);
+      link_names.push_back("second.csv");
+    } else {
+      ASSERT_EQ(symlink(leads_to.c_str(), link.c_str()), 0);
+    }
 
-  ProgramResult run = RunProgram("plogx", {"--code-page", "437", "-o", link, log_});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "");
-  struct stat info;
-  ASSERT_EQ(lstat(link.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link is not replaced";
-  char points_to[256] = {};
-  EXPECT_EQ(readlink(link.c_str(), points_to, sizeof(points_to) - 1), 22);
-  EXPECT_EQ(std::string(points_to), "../exports/history.csv");
-  EXPECT_EQ(ReadWholeFile(target), kCsvHeader + kRow);
-  EXPECT_EQ(FolderNames(File("exports")), std::vector<std::string>{"history.csv"});
-  EXPECT_EQ(FolderNames(File("links")), std::vector<std::string>{"history.csv"});
+    ProgramResult run = RunProgram("plogx", {"--code-page", "437", "-o", link, log_});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link is not replaced";
+    char points_to[PATH_MAX] = {};
+    EXPECT_GT(readlink(link.c_str(), points_to, sizeof(points_to) - 1), 0);
+    EXPECT_EQ(std::string(points_to), c.through_a_second_link ? "second.csv" : leads_to);
+    EXPECT_EQ(ReadWholeFile(target), kCsvHeader + kRow);
+    EXPECT_EQ(FolderNames(exports), std::vector<std::string>{"history.csv"});
+    EXPECT_EQ(FolderNames(links), link_names);
+  }
 }
 
 // A private export stays private, a shared one shared; a new one gets what the

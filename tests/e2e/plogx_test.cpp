@@ -342,6 +342,27 @@ TEST_F(PlogxTest, OldExportStaysWholeWhenTheLogCannotBeRead) {
   }
 }
 
+// An export its owner made read-only is kept, refused before anything is
+// written beside it, though a rename would need only the folder's permission.
+TEST_F(PlogxTest, AReadOnlyExportIsKept) {
+  const std::string out = File("history.csv");
+  const std::string old_export = Csv({0, 1});
+  ASSERT_TRUE(WriteWholeFile(out, old_export));
+  if (!MakeReadOnly(out)) {
+    MakeWritable(out);
+    GTEST_SKIP() << "this run may write a read-only file (root)";
+  }
+  ProgramResult run = RunProgram("plogx", {"-o", out, log_});
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.out, "");
+  const std::string line = "plogx: cannot write " + out + ": ";
+  EXPECT_EQ(run.err.substr(0, line.size()), line);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+  EXPECT_EQ(ReadWholeFile(out), old_export);
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.csv", "play.log"}));
+  MakeWritable(out);
+}
+
 TEST_F(PlogxTest, OutputNamingTheLogByAnotherNameIsRefused) {
   const std::string link = File("link.csv");
   std::error_code error;
@@ -393,7 +414,7 @@ TEST_F(PlogxTest, TheNullDeviceIsWrittenStraight) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"play.log"});
 }
 
-// The page itself is checked in a browser (tests/export/check_page); here
+// The page itself is checked in a browser (tests/export/page_in_chromium.sh); here
 // only that it is written, whole, with its figures and rows.
 TEST_F(PlogxTest, PageHoldsTheFiguresAndTopRows) {
   ProgramResult run = RunProgram("plogx", {"--format", "html", "--code-page", "437", log_});

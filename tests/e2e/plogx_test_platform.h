@@ -18,6 +18,12 @@ std::string NullDeviceName();
 // True while `name` is a character device, as the null device must stay.
 bool IsCharacterDevice(const std::string& name);
 
+// Makes the existing file `name` read-only, or writable again (so that the
+// test's folder can be removed). MakeReadOnly is false where the programs
+// this process starts may write the file all the same: root on Linux.
+bool MakeReadOnly(const std::string& name);
+void MakeWritable(const std::string& name);
+
 // Runs the program `name` (found as RunProgram finds it) with its standard
 // output appended to the existing file `out`, as a shell's `>>out` does, and
 // its standard error written to the new file `err`. Its exit code, or -1

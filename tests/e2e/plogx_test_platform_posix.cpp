@@ -16,6 +16,12 @@ bool IsCharacterDevice(const std::string& name) {
   return stat(name.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+bool MakeReadOnly(const std::string& name) {
+  return chmod(name.c_str(), 0444) == 0 && geteuid() != 0;
+}
+
+void MakeWritable(const std::string& name) { chmod(name.c_str(), 0644); }
+
 int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
                             const std::string& out, const std::string& err) {
   std::string path = ProgramPath(name);

@@ -20,6 +20,14 @@ bool IsCharacterDevice(const std::string& name) {
   return device;
 }
 
+bool MakeReadOnly(const std::string& name) {
+  return SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void MakeWritable(const std::string& name) {
+  SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
                             const std::string& out, const std::string& err) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
