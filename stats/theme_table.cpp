@@ -36,7 +36,7 @@ ThemeTable::ThemeTable(size_t block_size, TitleIndex&& titles)
       titles_(std::move(titles)) {}
 
 void ThemeTable::AddPlay(std::string_view title, PackedDateTime time) {
-  if (title.empty()) return;
+  if (title.empty() || read_only_) return;
   title = title.substr(0, ShortText::kMaxLength);
   if (held_ == kPlaysAhead) {
     Count(plays_[oldest_]);
@@ -298,5 +298,6 @@ void Resort(std::unique_ptr<ThemeTable>& table, int32_t rows) {
   std::vector<Row>().swap(kept);
   std::unique_ptr<ThemeTable> sorted(new ThemeTable(old.block_size_, std::move(old.titles_)));
   sorted->Fill(refs);
+  sorted->read_only_ = refs.size() < static_cast<size_t>(old.count_);
   table = std::move(sorted);
 }

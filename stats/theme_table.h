@@ -66,7 +66,8 @@ class ThemeTable {
   // one more hit and `time`, and keeps its position; a new one gets an item
   // with one hit, placed at the position Search gives over the table in its
   // current order, before every item equal to it. A table full at
-  // kMaxCapacity does not count a new title.
+  // kMaxCapacity does not count a new title; a table that Resort cut to fewer
+  // rows than it held items counts no play at all (see Resort).
   void AddTheme(const ShortText& title, PackedDateTime time) { AddPlay(title.view(), time); }
   // AddTheme for a title in place, such as in the reader's buffer, without a
   // copy into a ShortText; a title of more than 255 bytes counts as its first
@@ -154,6 +155,9 @@ class ThemeTable {
   Play plays_[kPlaysAhead];
   size_t oldest_ = 0;  // the first of the plays held back
   size_t held_ = 0;    // how many
+  // Set by a Resort that left items without a position: their block numbers
+  // are those of the old table's blocks, so counting them would write there.
+  bool read_only_ = false;
 };
 
 // Replaces `table` by a new table holding, in sorted order, the first `rows`
@@ -161,7 +165,9 @@ class ThemeTable {
 // table, from position 0 upward, were placed into a fresh table by Search and
 // insertion: hits descending, then time descending, and items equal in both
 // in the reverse of their order in the old table. The items left without a
-// position stay the table's until it is disposed.
+// position stay the table's until it is disposed. A table that kept fewer
+// rows than it held items is for reading only: AddTheme and AddPlay change
+// nothing in it.
 void Resort(std::unique_ptr<ThemeTable>& table, int32_t rows = ThemeTable::kAllRows);
 
 #endif  // PLOG_STATS_THEME_TABLE_H_

@@ -64,9 +64,10 @@ uint32_t TopReport::CreateReport(const ShortText& name, const FileIdentity* log)
   IoResult opened = files_.Open(name, OpenMode::OpenText, &file_);
   if (!opened.ok) return opened.error_code != 0 ? opened.error_code : 1;
   uint32_t refusal = 0;
-  if (!Replaceable(log)) {
+  bool device_or_pipe = false;
+  if (!Replaceable(log, &device_or_pipe)) {
     refusal = kRefused;
-  } else if (!files_.IsDeviceOrPipe(file_)) {
+  } else if (!device_or_pipe) {
     IoResult emptied = files_.CutBack(file_, 0);
     if (!emptied.ok) refusal = emptied.error_code != 0 ? emptied.error_code : 1;
   }
@@ -75,16 +76,17 @@ uint32_t TopReport::CreateReport(const ShortText& name, const FileIdentity* log)
     return refusal;
   }
   open_ = true;
-  device_or_pipe_ = files_.IsDeviceOrPipe(file_);
+  device_or_pipe_ = device_or_pipe;
   write_refused_ = false;
   filled_ = 0;
   return 0;
 }
 
-bool TopReport::Replaceable(const FileIdentity* log) {
+bool TopReport::Replaceable(const FileIdentity* log, bool* device_or_pipe) {
   FileFacts facts;
   if (!files_.InspectOpen(file_, &facts).ok) return false;
-  if (facts.kind == FileKind::DeviceOrPipe) return true;
+  *device_or_pipe = facts.kind == FileKind::DeviceOrPipe;
+  if (*device_or_pipe) return true;
   if (facts.kind != FileKind::Regular || (log != nullptr && facts.identity == *log)) return false;
   if (facts.size == 0) return true;
   const ShortText head = HeadLines();

@@ -63,7 +63,8 @@ class TopReport {
 
  private:
   // Whether the file just opened may be replaced; reads its first bytes.
-  bool Replaceable(const FileIdentity* log);
+  // `*device_or_pipe` tells what the one look at the file found.
+  bool Replaceable(const FileIdentity* log, bool* device_or_pipe);
   void Put(std::string_view bytes);
   void EndLine();
   void Flush();

@@ -153,6 +153,19 @@ TEST(ThemeTableTest, CountsTitlesByExactBytes) {
   EXPECT_EQ(table->At(-1), nullptr);
 }
 
+// The titles left out by a Resort to fewer rows still stand in the title
+// index, with blocks of the old table: no play is counted any more.
+TEST(ThemeTableTest, ATableCutByResortCountsNoMorePlays) {
+  auto table = std::make_unique<ThemeTable>(/*block_size=*/1);
+  for (const char* title : {"A", "B", "C", "D", "A"}) table->AddTheme(title, kT2);
+  Resort(table, 2);
+  const std::vector<Row> kept = {{"A", 2, kT2}, {"B", 1, kT2}};
+  ASSERT_EQ(Rows(*table), kept);
+  for (const char* title : {"B", "C", "A", "D", "E"}) table->AddTheme(title, kT1);
+  EXPECT_EQ(Rows(*table), kept);
+  EXPECT_EQ(table->count(), 2);
+}
+
 TEST(ThemeTableTest, EmptyTableStaysEmptyThroughResort) {
   auto table = std::make_unique<ThemeTable>();
   Resort(table);
