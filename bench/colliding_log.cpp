@@ -19,6 +19,7 @@
 #include "common/packed_date_time.h"
 #include "stats/title_hash.h"
 #include "tests/support/colliding_titles.h"
+#include "tests/support/play_log_bytes.h"
 
 int main(int argc, char** argv) {
   bool ordinary = argc > 1 && std::strcmp(argv[1], "--ordinary") == 0;
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::vector<char> buffer;
+  std::string buffer;
   for (uint64_t i = 0; i < records; ++i) {
     int64_t day = static_cast<int64_t>(i / 1440), minute = static_cast<int64_t>(i % 1440);
     DateTimeParts when{
@@ -67,9 +68,7 @@ int main(int argc, char** argv) {
         static_cast<int32_t>(minute % 60),      0};
     PackedDateTime stamp = PackDateTime(when);
     const std::string& title = titles[i % count];
-    for (int b = 0; b < 4; ++b) buffer.push_back(static_cast<char>(stamp >> (8 * b)));
-    buffer.push_back(static_cast<char>(title.size()));
-    buffer.insert(buffer.end(), title.begin(), title.end());
+    buffer += RecordBytes(stamp, title);
     if (buffer.size() > (1 << 22)) {
       std::fwrite(buffer.data(), 1, buffer.size(), out);
       buffer.clear();

@@ -1,7 +1,6 @@
-# The play-log generators for the benchmarks of plogds (bench/plogds_bench.sh).
-# Not part of the test suite.
-add_executable(play_log_generator ${CMAKE_CURRENT_LIST_DIR}/play_log_generator.cpp)
-target_link_libraries(play_log_generator PRIVATE plog_common)
+# The crafted play log of the benchmarks of plogds (bench/plogds_bench.sh),
+# whose realistic logs come from the yardstick's genlog.py. Not part of the
+# test suite.
 add_executable(colliding_log ${CMAKE_CURRENT_LIST_DIR}/colliding_log.cpp)
 target_link_libraries(colliding_log PRIVATE plog_stats)
 # The title index under crafted titles (bench/title_index_benchmark.cpp).
