@@ -1,7 +1,8 @@
 // The play log from the walk to the report: plogds' loading, tally, sorting
 // and top list over any bytes, against a small model of the counting. The
-// first four bytes choose the run (days, topsize, one read cut short); the
-// rest is the log.
+// first byte chooses the table's block size (1 to 4, so that a log of a few
+// titles splits its blocks), the next four the run (days, topsize, one read
+// cut short); the rest is the log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,7 +109,10 @@ std::vector<std::pair<int32_t, PackedDateTime>> TopOf(const ModelRun& run, size_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
+  if (size < 5) return 0;
+  const size_t block_size = 1 + (data[0] & 3);
+  ++data;
+  --size;
   const int32_t days = data[0] | data[1] << 8;
   const int32_t topsize = 1 + data[2];
   // A read cut short gives at least one byte: none would mean the end of the file.
@@ -141,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem& files = *owned_files;
   PlayLogReader reader(files);
   reader.Open(ShortText("play.log"));
-  auto table = std::make_unique<ThemeTable>();
+  auto table = std::make_unique<ThemeTable>(block_size);
   FUZZ_CHECK(LoadPlayLog(reader, *table, days, clock) == LoadOutcome::Complete);
   FUZZ_CHECK(table->count() == static_cast<int32_t>(model.plays.size()));
   for (int32_t i = 0; i < table->count(); ++i) {
