@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
   FileSystem& files = PlatformFileSystem();
   RecorderPlatform platform{PlatformStopEvent(), titles,    files,
                             PlatformClock(),     code_page, PlatformNowPlayingFile(files),
-                            line_form,           &report};
+                            line_form,           &report,   &lines};
   return RunRecorder(words, platform);
 }

@@ -52,10 +52,23 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   // Before the hand-over: a refused command line leaves a running recorder be.
   if (!FileArgumentsAreSafe(arguments, platform.files, platform.code_page,
                             LongestLine(platform.line_form))) {
+    if (platform.lines != nullptr) {
+      platform.lines->Write("plogd: " + words[0] +
+                                " is the play log, a folder or a file longer than any "
+                                "now-playing line; nothing is written",
+                            0);
+    }
     return kExitUnsafeFiles;
   }
   EventHandle own;
-  if (!TakeOver(events, &own)) return kExitCannotCreate;
+  if (!TakeOver(events, &own)) {
+    if (platform.lines != nullptr) {
+      CreateFailure failure = events.LastCreateFailure();
+      if (failure.text.empty()) failure.text = "plogd: the stop event cannot be created";
+      platform.lines->Write(failure.text, failure.error_code);
+    }
+    return kExitCannotCreate;
+  }
   events.InstallControlHandler(own);
 
   NowPlayingLine line;

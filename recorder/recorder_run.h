@@ -1,7 +1,8 @@
 // The recorder from start to exit: serves the stop command, hands over from a
 // running recorder, creates the StopEvent and samples once a second until the
-// event is signalled, then runs the final step. Returns the exit code; shows
-// nothing and exits nowhere else.
+// event is signalled, then runs the final step. Returns the exit code and
+// exits nowhere else; shows nothing but, on the ErrorLines given, why a start
+// is refused with kExitUnsafeFiles or kExitCannotCreate.
 #ifndef PLOG_RECORDER_RECORDER_RUN_H_
 #define PLOG_RECORDER_RECORDER_RUN_H_
 
@@ -36,6 +37,7 @@ struct RecorderPlatform {
   NowPlayingFile& now_playing;         // replaces the now-playing file's line
   LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
   ConditionReport* report = nullptr;   // where not null, told of the files' conditions
+  ErrorLines* lines = nullptr;         // where not null, told why a start is refused
 };
 
 // `words`: the command line's words after the program's name, whole.

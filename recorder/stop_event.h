@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // A handle to the event as the platform knows it; the logic never looks inside.
 struct EventHandle {
@@ -38,6 +39,13 @@ enum class CreateOutcome {
 
 enum class WaitOutcome { Signalled, TimedOut, Failed };
 
+// Why a Create failed, for the user: a line that names the socket's folder or
+// file and the fault, and the system's code where it gave one (0: none).
+struct CreateFailure {
+  std::string text;
+  uint32_t error_code = 0;
+};
+
 class StopEvent {
  public:
   virtual ~StopEvent() = default;
@@ -48,6 +56,9 @@ class StopEvent {
   virtual void Signal(EventHandle event) = 0;
   // A new event, not signalled, reset by the wait that it releases.
   virtual CreateOutcome Create(EventHandle* event) = 0;
+  // Why the last Create gave Failed; an empty text where the platform does
+  // not say (Windows, whose recorder tells nothing).
+  virtual CreateFailure LastCreateFailure() const { return {}; }
   // Waits up to `timeout_ms` for a signal; a signal is used up by the wait.
   // A wait that the system refuses (a handle that is no event, a fault of the
   // system's) still lasts `timeout_ms` and gives TimedOut, so that a lasting

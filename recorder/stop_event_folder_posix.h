@@ -20,4 +20,11 @@ enum class FolderUse {
 std::string StopEventFolder(const char* runtime_folder, const std::string& temp_root,
                             FolderUse use);
 
+// The folder that StopEventFolder looks at, safe or not, for telling the user.
+std::string StopEventFolderName(const char* runtime_folder, const std::string& temp_root);
+
+// Why `path` may not hold the socket, as the end of a sentence that begins
+// with its name ("is missing", "lets other users in"); null when it may.
+const char* FolderFault(const std::string& path);
+
 #endif  // PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "recorder/stop_event.h"
 #include "recorder/stop_event_folder_posix.h"
@@ -110,22 +111,29 @@ class PosixStopEvent : public StopEvent {
 
   CreateOutcome Create(EventHandle* event) override {
     sockaddr_un address;
-    if (!Address(FolderUse::Create, &address)) return CreateOutcome::Failed;
+    if (!Address(FolderUse::Create, &address)) return Refuse(AddressFault(), 0);
     FolderLock lock(LockPath(address));
-    if (!lock.Held()) return CreateOutcome::Failed;
+    if (!lock.Held()) {
+      int error = errno;
+      return Refuse("plogd: cannot lock " + LockPath(address), error);
+    }
+    const std::string socket_text =
+        std::string("plogd: cannot create the stop socket ") + address.sun_path;
     int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return CreateOutcome::Failed;
+    if (fd < 0) return Refuse(socket_text, errno);
     // Set before the name is bound, so that no datagram comes without its
     // sender's credentials.
     int on = 1;
     if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0) {
+      int error = errno;
       close(fd);
-      return CreateOutcome::Failed;
+      return Refuse(socket_text, error);
     }
     if (bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
       event->value = fd;
       return CreateOutcome::Created;
     }
+    int error = errno;
     if (errno == EADDRINUSE) {
       EventHandle running;
       if (Open(&running)) {
@@ -136,15 +144,19 @@ class PosixStopEvent : public StopEvent {
       // Left by a recorder that ended without removing it (killed, or the
       // machine stopped): nobody receives on it, so it is replaced.
       struct stat status;
-      if (lstat(address.sun_path, &status) == 0 && S_ISSOCK(status.st_mode) &&
-          unlink(address.sun_path) == 0 && bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
-        event->value = fd;
-        return CreateOutcome::Created;
+      if (lstat(address.sun_path, &status) == 0 && S_ISSOCK(status.st_mode)) {
+        if (unlink(address.sun_path) == 0 && bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
+          event->value = fd;
+          return CreateOutcome::Created;
+        }
+        error = errno;
       }
     }
     close(fd);
-    return CreateOutcome::Failed;
+    return Refuse(socket_text, error);
   }
+
+  CreateFailure LastCreateFailure() const override { return failure_; }
 
   WaitOutcome Wait(EventHandle event, int timeout_ms) override {
     // One deadline for the whole wait: whatever arrives, it ends by then.
@@ -250,6 +262,20 @@ class PosixStopEvent : public StopEvent {
     return true;
   }
 
+  // Why Address gave false, as a line for the user.
+  std::string AddressFault() const {
+    std::string folder = StopEventFolderName(std::getenv("XDG_RUNTIME_DIR"), temp_root_);
+    const char* fault = FolderFault(folder);
+    if (fault == nullptr)
+      return "plogd: the stop socket's folder " + folder + " has too long a name";
+    return "plogd: the stop socket's folder " + folder + " " + fault;
+  }
+
+  CreateOutcome Refuse(std::string text, int error_code) {
+    failure_ = {std::move(text), static_cast<uint32_t>(error_code)};
+    return CreateOutcome::Failed;
+  }
+
   // "plogd.sock" locks "plogd.lock" next to it.
   static std::string LockPath(const sockaddr_un& socket_address) {
     std::string path = socket_address.sun_path;
@@ -309,6 +335,7 @@ class PosixStopEvent : public StopEvent {
 
   std::string name_;
   std::string temp_root_;
+  CreateFailure failure_;
 };
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_F(PlogdPosixTest, StandardErrorThatNobodyReadsLeavesTheRecorderRunning) {
 }
 
 // A runtime folder that is not the user's alone: the recorder creates no
-// stop socket there, runs no step and ends with 253.
+// stop socket there, runs no step, tells why and ends with 253.
 TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
   std::string own_runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -399,8 +399,10 @@ TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
   struct Case {
     const char* name;
     std::string runtime;
+    const char* fault;
   };
-  const Case kCases[] = {{"open to others", folder_}, {"a link to a private folder", linked}};
+  const Case kCases[] = {{"open to others", folder_, "lets other users in"},
+                         {"a link to a private folder", linked, "is a symbolic link"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
@@ -408,6 +410,7 @@ TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
     ProgramResult stop = RunProgram("plogd", {"/U"});
     setenv("XDG_RUNTIME_DIR", own_runtime.c_str(), 1);
     EXPECT_EQ(result.exit_code, 253);
+    EXPECT_EQ(result.err, "plogd: the stop socket's folder " + c.runtime + " " + c.fault + "\n");
     EXPECT_EQ(stop.exit_code, 252);
     EXPECT_FALSE(ReadWholeFile(np_).has_value());
     EXPECT_NE(access(JoinPath(c.runtime, "plogd.sock").c_str(), F_OK), 0);

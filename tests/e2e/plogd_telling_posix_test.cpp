@@ -1,6 +1,6 @@
 // What the Linux recorder tells the user: its usage and version on standard
-// output, touching nothing; on standard error one line when a condition
-// starts and one when it ends, and nothing in a normal run.
+// output, touching nothing; on standard error why a start is refused, one line
+// when a condition starts and one when it ends, and nothing in a normal run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -91,6 +91,17 @@ TEST_F(PlogdTellingTest, AFileThatCannotBeWrittenIsToldOnceAndSoIsItsReturn) {
                                                         ": No such file or directory\n"
                                                         "plogd: the now-playing file " +
                                                         np + " is written again\n");
+}
+
+// Under systemd the journal is the only place that can show why a start was
+// refused.
+TEST_F(PlogdTellingTest, ANowPlayingFileThatCouldCostThePlayLogIsTold) {
+  ProgramResult result = RunProgram("plogd", {folder_, "<", ">", "idle", log_});
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "plogd: " + folder_ +
+                            " is the play log, a folder or a file longer than any now-playing "
+                            "line; nothing is written\n");
 }
 
 TEST_F(PlogdTellingTest, ANormalRunTellsNothing) {
