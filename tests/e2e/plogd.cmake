@@ -4,40 +4,36 @@ add_library(plogd_e2e_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/plogd_test_platform_${PLOG_PLATFORM}.cpp)
 target_link_libraries(plogd_e2e_support PUBLIC plog_test_support)
 
-plog_add_test(plogd_e2e_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_test.cpp
-  LIBS plogd_e2e_support plog_recorder)
-add_dependencies(plogd_e2e_tests plogd stand_in_player)
-# Each test program has a stop event of its own on Linux, but all share the X
-# display, where a recorder of one would read another's player window; under
-# Wine they share one prefix and so one event name too.
-# The code pages follow the locale's name: an English one gives 1252 and 437.
-set_tests_properties(plogd_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event
-                                                ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=;LC_CTYPE=")
+# One end-to-end test program of the recorder, run in an English UTF-8 locale
+# whatever the user's: the code pages follow the locale's name, and an English
+# one gives 1252 and 437, also to Wine, which the titles in the tests assume.
+# SHARES_DISPLAY: the program's recorders read windows on the shared X display,
+# where a recorder of one program would read another's player window; under
+# Wine the programs share one prefix and so one stop event name too. Each
+# program has a stop socket of its own on Linux.
+function(plogd_add_e2e_test name)
+  cmake_parse_arguments(ARG "SHARES_DISPLAY" "" "SOURCES;LIBS;NEEDS" ${ARGN})
+  plog_add_test(${name} SOURCES ${ARG_SOURCES} LIBS plogd_e2e_support ${ARG_LIBS})
+  add_dependencies(${name} plogd ${ARG_NEEDS})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=;LC_CTYPE=")
+  if(ARG_SHARES_DISPLAY)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK plogd_stop_event)
+  endif()
+endfunction()
+
+plogd_add_e2e_test(plogd_e2e_tests SHARES_DISPLAY
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_test.cpp LIBS plog_recorder NEEDS stand_in_player)
 
 if(NOT WIN32)
-  plog_add_test(plogd_posix_e2e_tests
+  plogd_add_e2e_test(plogd_posix_e2e_tests SHARES_DISPLAY
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_posix_test.cpp
-    LIBS plogd_e2e_support)
-  add_dependencies(plogd_posix_e2e_tests plogd stand_in_player send_stop_datagram)
-  set_tests_properties(plogd_posix_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
-endif()
-
-if(NOT WIN32)
-  # The MPRIS source: each test starts a session bus and the players of its own.
-  plog_add_test(plogd_mpris_e2e_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_mpris_test.cpp
-    LIBS plogd_e2e_support)
-  add_dependencies(plogd_mpris_e2e_tests plogd stand_in_mpris_player)
-  set_tests_properties(plogd_mpris_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
-endif()
-
-if(NOT WIN32)
-  plog_add_test(plogd_telling_e2e_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_telling_posix_test.cpp
-    LIBS plogd_e2e_support)
-  add_dependencies(plogd_telling_e2e_tests plogd stand_in_player)
-  set_tests_properties(plogd_telling_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
+    NEEDS stand_in_player send_stop_datagram)
+  plogd_add_e2e_test(plogd_telling_e2e_tests SHARES_DISPLAY
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_telling_posix_test.cpp NEEDS stand_in_player)
+  # The MPRIS source alone, each test with a session bus, a runtime folder and
+  # players of its own: its recorders read no window and its players show none.
+  plogd_add_e2e_test(plogd_mpris_e2e_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_mpris_test.cpp NEEDS stand_in_mpris_player)
 endif()
 
 # The Linux recorder against a Windows player under Wine: the Win32 stand-in
@@ -53,14 +49,12 @@ if(NOT WIN32)
       DEPENDS ${PROJECT_SOURCE_DIR}/tools/stand_in_player_win32.cpp
       COMMENT "Building the Win32 stand-in player for the Wine player test")
     add_custom_target(stand_in_player_win32 ALL DEPENDS ${win32_stand_in})
-    plog_add_test(plogd_wine_player_e2e_tests
+    plogd_add_e2e_test(plogd_wine_player_e2e_tests SHARES_DISPLAY
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_wine_player_posix_test.cpp
-      LIBS plogd_e2e_support)
+      NEEDS stand_in_player_win32)
     target_compile_definitions(plogd_wine_player_e2e_tests PRIVATE
       PLOG_WIN32_STAND_IN="${win32_stand_in}"
       PLOG_WINE_RUN="${PROJECT_SOURCE_DIR}/cmake/wine-run"
       PLOG_WINE_PREFIX="${CMAKE_BINARY_DIR}/wine-prefix")
-    add_dependencies(plogd_wine_player_e2e_tests plogd stand_in_player_win32)
-    set_tests_properties(plogd_wine_player_e2e_tests PROPERTIES RESOURCE_LOCK plogd_stop_event)
   endif()
 endif()

@@ -4,13 +4,13 @@
 // PLOGD_PLAYER names, a player that leaves the bus, and the player that plays
 // among the many a desktop lists.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/e2e/plogd_test_support.h"
 #include "tests/support/private_session_bus_posix.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/stand_in_mpris_player_posix.h"
 
 namespace {
@@ -23,19 +23,12 @@ constexpr char kPlayerctl[] = "/usr/bin/playerctl";
 class MprisRecorder {
  public:
   MprisRecorder(const std::string& folder, const char* wanted = nullptr)
-      : now_playing_(JoinPath(folder, "np.txt")), log_(JoinPath(folder, "play.log")) {
-    setenv("PLOGD_SOURCE", "mpris", 1);
-    if (wanted != nullptr) {
-      setenv("PLOGD_PLAYER", wanted, 1);
-    } else {
-      unsetenv("PLOGD_PLAYER");
-    }
-    program_ = StartProgram("plogd", {now_playing_, "<", ">", "none", log_});
+      : now_playing_(JoinPath(folder, "np.txt")),
+        log_(JoinPath(folder, "play.log")),
+        source_("PLOGD_SOURCE", "mpris"),
+        wanted_("PLOGD_PLAYER", wanted),
+        program_(StartProgram("plogd", {now_playing_, "<", ">", "none", log_})) {
     EXPECT_NE(program_, nullptr);
-  }
-  ~MprisRecorder() {
-    unsetenv("PLOGD_SOURCE");
-    unsetenv("PLOGD_PLAYER");
   }
   const std::string& now_playing() const { return now_playing_; }
 
@@ -51,6 +44,7 @@ class MprisRecorder {
 
  private:
   std::string now_playing_, log_;
+  ScopedVariable source_, wanted_;
   std::unique_ptr<RunningProgram> program_;
 };
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/e2e/plogd_test_support.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ class RefusingXServer {
     unlink(path_.c_str());
   }
   std::string Display() const { return ":" + std::to_string(number_); }
+  // The clients it has taken so far, each one attempt to reach it.
+  int Served() const { return served_; }
 
  private:
   void Serve() {
@@ -119,6 +122,7 @@ class RefusingXServer {
       if (poll(&waiting, 1, 50) <= 0) continue;
       int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
+      ++served_;
       char request[1024];
       if (read(client, request, sizeof(request)) > 0) write(client, reply, sizeof(reply));
       close(client);
@@ -129,6 +133,7 @@ class RefusingXServer {
   std::string path_;
   int listener_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<int> served_{0};
   std::thread server_;
 };
 
@@ -206,16 +211,15 @@ class PlogdPosixTest : public ::testing::Test {
 // told once, in the recorder's own words.
 TEST_F(PlogdPosixTest, RefusingXServerIsToldOnceInTheRecordersWords) {
   RefusingXServer server;
-  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  ProgramResult result;
-  std::thread recorder([&] { result = RunProgram("plogd", {np_, "<", ">", "none"}); });
-  // No window: argument 4's line; then one more attempt to reach the server.
+  ScopedVariable display("DISPLAY", server.Display().c_str());
+  BackgroundRecorder recorder({np_, "<", ">", "none"});
+  // No window: argument 4's line, written after the first step's refusal;
+  // then at least one more attempt to reach the server.
   EXPECT_SHOWN(np_, "none\r\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
-  recorder.join();
-  setenv("DISPLAY", display.c_str(), 1);
+  const int first_step = server.Served();
+  EXPECT_TRUE(Await([&] { return server.Served() > first_step; }))
+      << "the recorder never tried the server again";
+  const ProgramResult& result = recorder.Stop();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
   const std::string kNoDisplay =
@@ -232,9 +236,8 @@ TEST_F(PlogdPosixTest, RefusingXServerIsToldOnceInTheRecordersWords) {
 TEST_F(PlogdPosixTest, ALostXServerLeavesNoConnectionOpen) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb to end and start again";
   OwnXServer server;
-  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  setenv("PLOGD_SOURCE", "window", 1);
+  ScopedVariable display("DISPLAY", server.Display().c_str());
+  ScopedVariable source("PLOGD_SOURCE", "window");
   ASSERT_TRUE(server.Start());
   auto recorder = StartProgram("plogd", {np_, "<", ">", "idle"});
   std::vector<int> held;
@@ -253,8 +256,6 @@ TEST_F(PlogdPosixTest, ALostXServerLeavesNoConnectionOpen) {
     server.Stop();
     EXPECT_SHOWN(np_, "idle\r\n");
   }
-  setenv("DISPLAY", display.c_str(), 1);
-  unsetenv("PLOGD_SOURCE");
   ASSERT_NE(recorder, nullptr);
   EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
   EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
@@ -292,9 +293,11 @@ TEST_F(PlogdPosixTest, StopFromAnotherUserIsIgnored) {
   std::string copy = "cp '" + ProgramPath("send_stop_datagram") + "' '" + sender + "'";
   ASSERT_EQ(std::system(copy.c_str()), 0);
   // The user cannot reach the socket in the private folder at all...
-  std::string as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + sender + "' '" +
-                         StopSocket() + "' 2>/dev/null";
-  EXPECT_NE(std::system(as_other.c_str()), 0) << as_other;
+  ProgramResult as_other = RunProgram(
+      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", sender, StopSocket()});
+  EXPECT_EQ(as_other.exit_code, 1) << as_other.err;
+  EXPECT_EQ(as_other.err.rfind("send_stop_datagram: cannot reach " + StopSocket() + ": ", 0), 0)
+      << as_other.err;
   // ...and a socket connected for them sends a datagram that does not count.
   std::string handed = "'" + sender + "' '" + StopSocket() + "' 65534";
   EXPECT_EQ(std::system(handed.c_str()), 0) << handed;
@@ -370,9 +373,8 @@ TEST_F(PlogdPosixTest, StandardErrorThatNobodyReadsLeavesTheRecorderRunning) {
   close(ends[1]);
   ASSERT_EQ(spawned, 0);
 
+  // Written after the first step's line about the display.
   EXPECT_SHOWN(np_, "idle\r\n");
-  // A second step, which tries the display again.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOutcomeMs);
@@ -403,12 +405,16 @@ TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
   };
   const Case kCases[] = {{"open to others", folder_, "lets other users in"},
                          {"a link to a private folder", linked, "is a symbolic link"}};
+  RunOptions options;
+  options.timeout_ms = 5000;  // a recorder that started would run on
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
-    ProgramResult result = RunProgram("plogd", {np_, "<", ">", "idle"});
-    ProgramResult stop = RunProgram("plogd", {"/U"});
-    setenv("XDG_RUNTIME_DIR", own_runtime.c_str(), 1);
+    ProgramResult result, stop;
+    {
+      ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime.c_str());
+      result = RunProgram("plogd", {np_, "<", ">", "idle"}, options);
+      stop = RunProgram("plogd", {"/U"});
+    }
     EXPECT_EQ(result.exit_code, 253);
     EXPECT_EQ(result.err, "plogd: the stop socket's folder " + c.runtime + " " + c.fault + "\n");
     EXPECT_EQ(stop.exit_code, 252);

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/plogd_test_support.h"
 #include "tests/support/private_session_bus_posix.h"
@@ -73,17 +71,19 @@ std::string LinesNaming(const std::string& err, const std::string& what) {
 TEST_F(PlogdTellingTest, AFileThatCannotBeWrittenIsToldOnceAndSoIsItsReturn) {
   StandInPlayer player;
   player.Show("1. Artist - Title - Winamp");
-  // The now-playing file's folder is made only after the start.
+  // The now-playing file's folder is made only after two titles.
   const std::string later = JoinPath(folder_, "later");
   const std::string np = JoinPath(later, "np.txt");
-  ProgramResult result;
-  std::thread recorder([&] { result = RunProgram("plogd", {np, "<", ">", "idle", log_}); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  BackgroundRecorder recorder({np, "<", ">", "idle", log_});
+  // A step appends its title to the play log after it tried the now-playing
+  // file: a record shows that the write of its title failed.
+  ASSERT_TRUE(AwaitTitles(log_, {"Artist - Title"}));
+  player.Show("2. Second - Winamp");
+  ASSERT_TRUE(AwaitTitles(log_, {"Artist - Title", "Second"}));
   ASSERT_EQ(mkdir(later.c_str(), 0700), 0);
-  player.Show("2. Next - Winamp");
+  player.Show("3. Next - Winamp");
   EXPECT_SHOWN(np, "<Next>\r\n");
-  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
-  recorder.join();
+  const ProgramResult& result = recorder.Stop();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(LinesNaming(result.err, "now-playing"), "plogd: cannot write the now-playing file " +
@@ -109,15 +109,13 @@ TEST_F(PlogdTellingTest, ANormalRunTellsNothing) {
   ASSERT_TRUE(bus.running());
   StandInPlayer player;
   player.Show("1. Artist - Title - Winamp");
-  ProgramResult result;
-  std::thread recorder([&] { result = RunProgram("plogd", {np_, "<", ">", "idle", log_}); });
+  BackgroundRecorder recorder({np_, "<", ">", "idle", log_});
   EXPECT_SHOWN(np_, "<Artist - Title>\r\n");
   player.Close();
   EXPECT_SHOWN(np_, "idle\r\n");
   player.Show("2. Next - Winamp");
   EXPECT_SHOWN(np_, "<Next>\r\n");
-  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
-  recorder.join();
+  const ProgramResult& result = recorder.Stop();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.err, "");
 }

@@ -9,6 +9,7 @@
 
 #include "recorder/stop_event.h"
 #include "tests/e2e/plogd_test_support.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(PlogdTest, StopCommandEndsTheRunningRecorder) {
 // 1252, on Windows); the play log keeps the titles in the OEM code page, 437.
 TEST_F(PlogdTest, Utf8NowPlayingLineShowsTitlesAsThePlayerDoes) {
   const std::string np = File("np.txt"), log = File("play.log");
-  putenv(const_cast<char*>("PLOGD_NOW_PLAYING_ENCODING=utf-8"));
+  ScopedVariable encoding("PLOGD_NOW_PLAYING_ENCODING", "utf-8");
   StandInPlayer player({"--utf8"});
   auto recorder = StartProgram("plogd", {np, PlayerTextBytes("\xBB "), PlayerTextBytes(" \xAB"),
                                          PlayerTextBytes("\xD7"), log});
@@ -213,7 +214,6 @@ TEST_F(PlogdTest, Utf8NowPlayingLineShowsTitlesAsThePlayerDoes) {
   }
   EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
   EXPECT_EQ(recorder->Wait(kOutcomeMs), std::optional<int>(0));
-  putenv(const_cast<char*>("PLOGD_NOW_PLAYING_ENCODING="));
   EXPECT_EQ(ReadWholeFile(np), "\xC3\x97\r\n");
   EXPECT_EQ(Titles(ReadRecords(log)),
             (std::vector<std::string>{"Caf\x82", "???? - ??????", "???", "PerchH"}));

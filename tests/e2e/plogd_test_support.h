@@ -21,15 +21,21 @@
 // Long enough for a recorder step (once a second) on a loaded machine.
 constexpr int kOutcomeMs = 10000;
 
-// Polls `path` until it holds exactly `bytes`; false when the time runs out.
-inline bool AwaitContents(const std::string& path, const std::string& bytes,
-                          int timeout_ms = kOutcomeMs) {
+// Polls `done` until it gives true; false when the time runs out.
+template <typename Condition>
+bool Await(Condition done, int timeout_ms = kOutcomeMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (ReadWholeFile(path) != bytes) {
+  while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+// Polls `path` until it holds exactly `bytes`; false when the time runs out.
+inline bool AwaitContents(const std::string& path, const std::string& bytes,
+                          int timeout_ms = kOutcomeMs) {
+  return Await([&] { return ReadWholeFile(path) == bytes; }, timeout_ms);
 }
 
 // The now-playing file, or "<absent>", for messages.
@@ -66,11 +72,11 @@ struct Record {
   std::string title;
 };
 
-inline std::vector<Record> ReadRecords(const std::string& path) {
+// The whole records of the play log `bytes`; `*end` is where the last ends.
+inline std::vector<Record> ParseRecords(const std::string& bytes, size_t* end) {
   std::vector<Record> records;
-  std::string bytes = ReadWholeFile(path).value_or("");
   size_t at = 0;
-  while (at + 5 <= bytes.size()) {
+  while (at + 5 <= bytes.size() && at + 5 + static_cast<uint8_t>(bytes[at + 4]) <= bytes.size()) {
     PackedDateTime stamp = 0;
     for (int i = 0; i < 4; ++i)
       stamp |= PackedDateTime(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
@@ -78,7 +84,15 @@ inline std::vector<Record> ReadRecords(const std::string& path) {
     records.push_back({stamp, bytes.substr(at + 5, length)});
     at += 5 + length;
   }
-  EXPECT_EQ(at, bytes.size()) << "the play log ends in a record cut short";
+  *end = at;
+  return records;
+}
+
+inline std::vector<Record> ReadRecords(const std::string& path) {
+  std::string bytes = ReadWholeFile(path).value_or("");
+  size_t end = 0;
+  std::vector<Record> records = ParseRecords(bytes, &end);
+  EXPECT_EQ(end, bytes.size()) << "the play log ends in a record cut short";
   return records;
 }
 
@@ -87,6 +101,41 @@ inline std::vector<std::string> Titles(const std::vector<Record>& records) {
   for (const Record& record : records) titles.push_back(record.title);
   return titles;
 }
+
+// Polls the play log at `path` until its records hold exactly `titles`; false
+// when the time runs out.
+inline bool AwaitTitles(const std::string& path, const std::vector<std::string>& titles) {
+  return Await([&] {
+    size_t end = 0;
+    return Titles(ParseRecords(ReadWholeFile(path).value_or(""), &end)) == titles;
+  });
+}
+
+// A recorder run on a thread of its own, for a test that needs what it wrote
+// to standard output and standard error, which RunProgram keeps. Stop ends it
+// with /U; so does the end of the object, so that a test that returns early
+// leaves neither the recorder running nor the thread unjoined.
+class BackgroundRecorder {
+ public:
+  explicit BackgroundRecorder(const std::vector<std::string>& arguments)
+      : thread_([this, arguments] { result_ = RunProgram("plogd", arguments); }) {}
+  ~BackgroundRecorder() { Stop(); }
+  BackgroundRecorder(const BackgroundRecorder&) = delete;
+  BackgroundRecorder& operator=(const BackgroundRecorder&) = delete;
+
+  // Tells the recorder to stop, waits for its end and gives its outcome.
+  const ProgramResult& Stop() {
+    if (thread_.joinable()) {
+      EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+      thread_.join();
+    }
+    return result_;
+  }
+
+ private:
+  ProgramResult result_;  // before the thread, which writes it
+  std::thread thread_;
+};
 
 // The local clock as a stamp, for bounds on the recorder's stamps.
 inline PackedDateTime StampNow() { return ReadLocalStamp(PlatformClock()); }

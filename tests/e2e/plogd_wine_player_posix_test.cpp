@@ -14,10 +14,8 @@ TEST(PlogdWinePlayerTest, RecordsTheTitlesOfAPlayerUnderWine) {
   ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
   std::string why_not = IsolateStopEvents();
   if (!why_not.empty()) GTEST_SKIP() << why_not;
-  // Wine's ANSI page and the recorder's pair follow the locale's name: 1252 and 850.
-  setenv("LANG", "en_US.UTF-8", 1);
-  unsetenv("LC_ALL");
-  unsetenv("LC_CTYPE");
+  // The locale, whose name Wine's ANSI page and the recorder's pair follow, is
+  // CTest's (plogd.cmake).
   unsetenv("PLOGD_SOURCE");
   std::string folder = MakeTempFolder();
   ASSERT_FALSE(folder.empty());

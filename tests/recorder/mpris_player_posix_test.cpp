@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/private_session_bus_posix.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/stand_in_mpris_player_posix.h"
 
 namespace {
@@ -33,30 +32,6 @@ Seen LookOnce(MprisPlayer& player) {
   EXPECT_LE(player.LastBusCalls(), MprisPlayer::kMaxBusCalls);
   return seen;
 }
-
-// The bus variables of this process, given back at the end of a test.
-class SavedBusVariables {
- public:
-  SavedBusVariables() {
-    for (int i = 0; i < 2; ++i) {
-      const char* value = std::getenv(kNames[i]);
-      saved_[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-    }
-  }
-  ~SavedBusVariables() {
-    for (int i = 0; i < 2; ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
-
- private:
-  static constexpr const char* kNames[2] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
-  std::optional<std::string> saved_[2];
-};
 
 // Looks until `player` shows `title`, at most `most` times: the looks it took,
 // or 0. The looks before it must show a player and `before`.
@@ -244,7 +219,9 @@ TEST(MprisPlayerTest, StatusLeftFromAnEarlierLookGivesNoTitle) {
     Seen seen = LookOnce(player);
     EXPECT_EQ(seen.found, MprisFound::Player);
     found = seen.title == "Title 6";
-    if (!found) EXPECT_EQ(seen.title, "") << "at look " << look;
+    if (!found) {
+      EXPECT_EQ(seen.title, "") << "at look " << look;
+    }
   }
   EXPECT_TRUE(found);
 }
@@ -274,14 +251,13 @@ TEST(MprisPlayerTest, BusTooSlowToListTheNamesKeepsThePlayGoing) {
 }
 
 TEST(MprisPlayerTest, NoBusIsNothingFoundAndALaterBusIsFound) {
-  SavedBusVariables saved;
   std::string empty = MakeTempFolder();
   ASSERT_FALSE(empty.empty());
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  setenv("XDG_RUNTIME_DIR", empty.c_str(), 1);
+  ScopedVariable no_address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  ScopedVariable runtime("XDG_RUNTIME_DIR", empty.c_str());
   MprisPlayer player("");
   EXPECT_SEEN(player, MprisFound::NoBus, "");
-  unsetenv("XDG_RUNTIME_DIR");
+  runtime.Set(nullptr);
   EXPECT_SEEN(player, MprisFound::NoBus, "");
   {
     PrivateSessionBus bus;
@@ -290,7 +266,7 @@ TEST(MprisPlayerTest, NoBusIsNothingFoundAndALaterBusIsFound) {
     stand_in.Show("Playing", "Found", {"Later"});
     EXPECT_SEEN(player, MprisFound::Player, "Later - Found");
     // Without the address, $XDG_RUNTIME_DIR/bus.
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ScopedVariable by_folder_only("DBUS_SESSION_BUS_ADDRESS", nullptr);
     MprisPlayer by_folder("");
     EXPECT_SEEN(by_folder, MprisFound::Player, "Later - Found");
     bus.Stop();
@@ -326,9 +302,8 @@ class MuteBus {
 };
 
 TEST(MprisPlayerTest, BusThatNeverAnswersHoldsNoLook) {
-  SavedBusVariables saved;
   MuteBus mute;
-  setenv("DBUS_SESSION_BUS_ADDRESS", mute.Address().c_str(), 1);
+  ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", mute.Address().c_str());
   MprisPlayer player("");
   for (int look = 0; look < 3; ++look) {
     // sd-bus alone would wait 25 s or more for the greeting.

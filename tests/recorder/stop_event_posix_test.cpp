@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -173,9 +174,13 @@ TEST(PosixStopEventTest, ARefusedPollIsATimeOut) {
   rlimit none = limit;
   none.rlim_cur = 0;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  const auto start = std::chrono::steady_clock::now();
   WaitOutcome outcome = events->Wait(own, 20);
+  const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
   EXPECT_EQ(outcome, WaitOutcome::TimedOut);
+  // Half the time-out tells a wait from none, whatever the clocks round to.
+  EXPECT_GE(waited, std::chrono::milliseconds(10));
   events->Close(own);
 }
 

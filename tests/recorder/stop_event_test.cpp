@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -66,10 +67,14 @@ TEST_F(StopEventTest, EventIsGoneWithItsLastHandle) {
 }
 
 // A handle that is no event: the system refuses the wait, which counts as a
-// time-out, so that the recorder's loop goes on once a wait as before.
+// time-out and lasts as long, so that a lasting fault never turns the
+// recorder's loop into a busy one.
 TEST_F(StopEventTest, AWaitOnAHandleThatIsNoEventIsATimeOut) {
   const EventHandle no_event{0x7FFFFFF0};
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(events_->Wait(no_event, 20), WaitOutcome::TimedOut);
+  // Half the time-out tells a wait from none, whatever the clocks round to.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
 }
 
 TEST_F(StopEventTest, EventsOfOtherNamesAreApart) {

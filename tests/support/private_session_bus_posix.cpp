@@ -4,27 +4,12 @@
 #include <systemd/sd-bus.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace {
 
 constexpr int kWaitMs = 10000;
 constexpr uint64_t kCallMicroseconds = 1000000;
-
-std::optional<std::string> Variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-void Restore(const char* name, const std::optional<std::string>& value) {
-  if (value) {
-    setenv(name, value->c_str(), 1);
-  } else {
-    unsetenv(name);
-  }
-}
 
 // One connection of the test's own to the bus the variables name.
 class Client {
@@ -59,7 +44,7 @@ class Client {
       while (sd_bus_message_enter_container(reply, 'e', "sv") > 0) {
         const char* key = nullptr;
         const char* value = nullptr;
-        sd_bus_message_read(reply, "s", &key);
+        if (sd_bus_message_read(reply, "s", &key) <= 0) break;
         if (std::string(key) == "mpris:trackid" &&
             sd_bus_message_read(reply, "v", "o", &value) > 0) {
           track = value;
@@ -103,14 +88,12 @@ bool AwaitCondition(Condition condition) {
 }  // namespace
 
 PrivateSessionBus::PrivateSessionBus()
-    : folder_(MakeTempFolder()),
-      saved_address_(Variable("DBUS_SESSION_BUS_ADDRESS")),
-      saved_runtime_(Variable("XDG_RUNTIME_DIR")) {
+    : folder_(MakeTempFolder()) {
   // A runtime folder is the user's alone; the recorder keeps its stop socket there too.
   if (folder_.empty() || chmod(folder_.c_str(), 0700) != 0) return;
   const std::string address = "unix:path=" + JoinPath(folder_, "bus");
-  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  address_.emplace("DBUS_SESSION_BUS_ADDRESS", address.c_str());
+  runtime_.emplace("XDG_RUNTIME_DIR", folder_.c_str());
   daemon_ = StartProgram("/usr/bin/dbus-daemon",
                          {"--session", "--nofork", "--nopidfile", "--address=" + address});
   running_ = daemon_ != nullptr && AwaitCondition([] {
@@ -120,11 +103,7 @@ PrivateSessionBus::PrivateSessionBus()
              });
 }
 
-PrivateSessionBus::~PrivateSessionBus() {
-  Stop();
-  Restore("DBUS_SESSION_BUS_ADDRESS", saved_address_);
-  Restore("XDG_RUNTIME_DIR", saved_runtime_);
-}
+PrivateSessionBus::~PrivateSessionBus() { Stop(); }
 
 void PrivateSessionBus::Stop() {
   if (daemon_ == nullptr) return;

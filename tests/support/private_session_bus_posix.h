@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_variable.h"
 
 class PrivateSessionBus {
  public:
@@ -42,7 +43,7 @@ class PrivateSessionBus {
   std::string folder_;
   std::unique_ptr<RunningProgram> daemon_;
   bool running_ = false;
-  std::optional<std::string> saved_address_, saved_runtime_;
+  std::optional<ScopedVariable> address_, runtime_;
 };
 
 #endif  // PLOG_TESTS_SUPPORT_PRIVATE_SESSION_BUS_POSIX_H_

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -190,4 +191,12 @@ std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
+}
+
+void SetVariable(const std::string& name, const char* value) {
+  if (value != nullptr) {
+    setenv(name.c_str(), value, 1);
+  } else {
+    unsetenv(name.c_str());
+  }
 }

@@ -1,9 +1,11 @@
+#include <stdlib.h>
 #include <windows.h>
 
 #include <string>
 #include <thread>
 
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -184,4 +186,10 @@ std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "\\" + name;
+}
+
+void SetVariable(const std::string& name, const char* value) {
+  // The C library's copy, which getenv reads, and the process's, which
+  // CreateProcessA hands on; the empty value removes the variable from both.
+  _putenv_s(name.c_str(), value != nullptr ? value : "");
 }
