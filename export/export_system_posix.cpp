@@ -55,9 +55,9 @@ class PosixExportSystem : public ExportSystem {
 
   std::string LinkTarget(const std::string& name) override {
     std::string path = name;
-    // realpath fails for a link that leads nowhere yet, whose export must
-    // still go where it leads: each link of a chain is read in turn. 40 is
-    // the kernel's own bound on the links of one path.
+    // The export goes where the links lead, also to a name still to be made,
+    // which realpath refuses: each link of a chain is read in turn. 40 is the
+    // kernel's own bound on the links of one path.
     for (int links = 0; links < 40; ++links) {
       struct stat info;
       if (lstat(path.c_str(), &info) != 0) {
