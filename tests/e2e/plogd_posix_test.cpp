@@ -293,8 +293,8 @@ TEST_F(PlogdPosixTest, StopFromAnotherUserIsIgnored) {
   std::string copy = "cp '" + ProgramPath("send_stop_datagram") + "' '" + sender + "'";
   ASSERT_EQ(std::system(copy.c_str()), 0);
   // The user cannot reach the socket in the private folder at all...
-  ProgramResult as_other = RunProgram(
-      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", sender, StopSocket()});
+  ProgramResult as_other = RunProgram("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534",
+                                                           "--clear-groups", sender, StopSocket()});
   EXPECT_EQ(as_other.exit_code, 1) << as_other.err;
   EXPECT_EQ(as_other.err.rfind("send_stop_datagram: cannot reach " + StopSocket() + ": ", 0), 0)
       << as_other.err;

@@ -22,6 +22,7 @@
 #include "tests/e2e/plogx_test_support.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -134,16 +135,16 @@ TEST_F(PlogxPosixTest, ALocaleOfAPageUnknownHereReadsTitlesAs437) {
     iconv_close(cp720);
     GTEST_SKIP() << "this C library converts code page 720";
   }
+  ScopedVariable locale_name("LC_ALL", nullptr);
   for (const char* locale : {"ar_EG.UTF-8", "fa_IR.UTF-8", "ur_PK"}) {
     SCOPED_TRACE(locale);
-    ASSERT_EQ(setenv("LC_ALL", locale, 1), 0);
+    locale_name.Set(locale);
     ProgramResult run = RunProgram("plogx", {log_});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, kCsvHeader + kRow);
     EXPECT_EQ(run.err, "");
   }
   ProgramResult given = RunProgram("plogx", {"--code-page", "720", log_});
-  unsetenv("LC_ALL");
   EXPECT_EQ(given.exit_code, 1);
   EXPECT_EQ(given.err, "plogx: code page 720 is not a single-byte code page known here\n");
 }

@@ -3,7 +3,6 @@
 #define PLOG_TESTS_E2E_PLOGX_TEST_PLATFORM_H_
 
 #include <string>
-#include <vector>
 
 // Makes the programs this process starts run in the time zone `zone` (a TZ
 // name) where it can; false when they run in another. Linux: sets TZ, which
@@ -23,12 +22,5 @@ bool IsCharacterDevice(const std::string& name);
 // this process starts may write the file all the same: root on Linux.
 bool MakeReadOnly(const std::string& name);
 void MakeWritable(const std::string& name);
-
-// Runs the program `name` (found as RunProgram finds it) with its standard
-// output appended to the existing file `out`, as a shell's `>>out` does, and
-// its standard error written to the new file `err`. Its exit code, or -1
-// when it could not be run.
-int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
-                            const std::string& out, const std::string& err);
 
 #endif  // PLOG_TESTS_E2E_PLOGX_TEST_PLATFORM_H_

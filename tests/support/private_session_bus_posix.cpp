@@ -87,8 +87,7 @@ bool AwaitCondition(Condition condition) {
 
 }  // namespace
 
-PrivateSessionBus::PrivateSessionBus()
-    : folder_(MakeTempFolder()) {
+PrivateSessionBus::PrivateSessionBus() : folder_(MakeTempFolder()) {
   // A runtime folder is the user's alone; the recorder keeps its stop socket there too.
   if (folder_.empty() || chmod(folder_.c_str(), 0700) != 0) return;
   const std::string address = "unix:path=" + JoinPath(folder_, "bus");

@@ -35,6 +35,13 @@ std::string ProgramPath(const std::string& name);
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                          const RunOptions& options = {});
 
+// Runs `name` as RunProgram does, with its standard output appended to the
+// existing file `out`, as a shell's `>>out` does, and its standard error
+// written to the new file `err`. Its exit code as in ProgramResult.
+int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
+                            const std::string& out, const std::string& err,
+                            const RunOptions& options = {});
+
 // A program started in the background, its standard input a pipe; its output
 // is thrown away, so that a program left running never holds the test's own.
 class RunningProgram {

@@ -169,6 +169,23 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
   return result;  // the child, if it still runs, is killed here
 }
 
+int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
+                            const std::string& out, const std::string& err,
+                            const RunOptions& options) {
+  int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int out_fd = open(out.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_t pid = -1;
+  if (in_fd >= 0 && out_fd >= 0 && err_fd >= 0) {
+    pid = Spawn(name, arguments, options, in_fd, out_fd, err_fd);
+  }
+  for (int* fd : {&in_fd, &out_fd, &err_fd}) CloseIfOpen(*fd);
+  if (pid <= 0) return -1;
+  PosixRunningProgram child(pid, -1);
+  // The child, if it still runs, is killed here.
+  return child.Wait(options.timeout_ms).value_or(-1);
+}
+
 std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
                                              const std::vector<std::string>& arguments,
                                              const RunOptions& options) {

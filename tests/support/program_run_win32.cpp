@@ -167,6 +167,30 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
   return result;
 }
 
+int RunWithOutputAppendedTo(const std::string& name, const std::vector<std::string>& arguments,
+                            const std::string& out, const std::string& err,
+                            const RunOptions& options) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  // cmd's `>>` opens for writing and starts at the end.
+  ScopedHandle out_handle(CreateFileA(out.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedHandle err_handle(CreateFileA(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedHandle in_handle(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  PROCESS_INFORMATION process = {};
+  if (!out_handle.valid() || !err_handle.valid() || !in_handle.valid() ||
+      SetFilePointer(out_handle.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER ||
+      !Spawn(name, arguments, options, in_handle.get(), out_handle.get(), err_handle.get(),
+             &process)) {
+    return -1;
+  }
+  Win32RunningProgram child(process, nullptr);
+  // The child, if it still runs, is killed here.
+  return child.Wait(options.timeout_ms).value_or(-1);
+}
+
 std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
                                              const std::vector<std::string>& arguments,
                                              const RunOptions& options) {
