@@ -7,7 +7,7 @@
 
 namespace {
 
-// The open log of one append, with the sticky status of its operations.
+// The open log of one append, with the outcome of the last call that failed.
 class AppendTarget {
  public:
   explicit AppendTarget(FileSystem& files) : files_(files) {}

@@ -59,7 +59,7 @@ class PosixFileSystem : public FileSystem {
         flags |= O_RDWR | O_CREAT | O_APPEND;
         log_mode = true;
         break;
-      // Emptied below, once the file is known to be writable.
+      // A regular file is emptied once open, below; a device or pipe is not.
       case OpenMode::CreateText:
       case OpenMode::OpenText: flags |= O_RDWR | O_CREAT; break;
     }

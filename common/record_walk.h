@@ -5,8 +5,8 @@
 // Nothing marks where a record begins, so a walk starts at the first byte of
 // the log or at an offset known to be the end of a record (the recorder walks
 // on from where its own last append ended). The end test is the reader's
-// Position against its Size before every record, so records appended while the
-// walk runs are walked too.
+// Position against its Size, which follows the file as it grows, so records
+// appended while the walk runs are walked too.
 //
 // A log that ends inside a record ends the walk quietly: that record is not
 // yielded, and everything from end() on is the record cut short. A read, seek

@@ -5,10 +5,10 @@
 
 #include "common/file_system.h"
 #include "common/process_arguments.h"
+#include "common/standard_streams.h"
 #include "export/export_run.h"
 #include "export/export_system.h"
 #include "export/local_zone.h"
-#include "stats/console.h"
 
 int main(int argc, char** argv) {
   // A reader that goes away shows as a failed write, not as the end of the run.

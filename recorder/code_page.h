@@ -3,7 +3,7 @@
 // ANSI code page.
 //
 // Windows: CharToOemBuffA with the system's pair. Linux: iconv with the pair
-// that Windows uses for the language of the locale (code_page_pair.h); a
+// that Windows uses for the language of the locale (common/code_page_pair.h); a
 // character that the OEM page lacks becomes "?". The length never changes.
 #ifndef PLOG_RECORDER_CODE_PAGE_H_
 #define PLOG_RECORDER_CODE_PAGE_H_

@@ -28,10 +28,7 @@ class ErrorLines {
   virtual void Write(std::string_view text, uint32_t error_code) = 0;
 };
 
-// Defined in error_lines_posix.cpp or error_lines_win32.cpp. On Linux the
-// first call also makes a write into a pipe that nobody reads fail with EPIPE
-// instead of ending the process (SIGPIPE ignored), for every write of the
-// recorder's.
+// Defined in error_lines_posix.cpp or error_lines_win32.cpp.
 ErrorLines& PlatformErrorLines();
 
 class ConditionReport {

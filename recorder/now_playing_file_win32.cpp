@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "recorder/code_page.h"
 #include "recorder/now_playing_file.h"
 
 namespace {
@@ -48,19 +49,14 @@ bool WriteNewFile(const char* name, const char* data, DWORD size) {
 
 bool ReplaceByRename(const ShortText& name, std::string_view line) {
   if (!IsReplaceable(name.c_str())) return false;
-  // The new file goes into the folder of the name, "." for a bare name.
-  char folder[ShortText::kMaxLength + 2] = ".";
-  const char* slash = std::strrchr(name.c_str(), '\\');
-  const char* forward = std::strrchr(name.c_str(), '/');
-  if (forward != nullptr && (slash == nullptr || forward > slash)) slash = forward;
-  if (slash != nullptr) {
-    size_t length = static_cast<size_t>(slash - name.c_str()) + 1;
+  // The new file goes into the folder of the name ("dir\\", "C:"), "." for a
+  // bare name. The split knows double-byte characters, whose second byte may
+  // be '\\'.
+  char folder[ShortText::kMaxLength + 1] = ".";
+  size_t length = PlatformCodePage().LastNameStart(name.view());
+  if (length > 0) {
     std::memcpy(folder, name.c_str(), length);
     folder[length] = 0;
-  } else if (name.size() >= 2 && name.c_str()[1] == ':') {
-    folder[0] = name.c_str()[0];
-    folder[1] = ':';
-    folder[2] = 0;
   }
   char temporary[MAX_PATH];
   if (GetTempFileNameA(folder, "npl", 0, temporary) == 0) return false;

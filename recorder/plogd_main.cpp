@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/process_arguments.h"
+#include "common/standard_streams.h"
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
 #include "recorder/condition_report.h"
@@ -33,8 +34,11 @@ std::string_view Environment(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Standard error, standard output or the now-playing file may be a pipe
+  // that nobody reads any more: a write there fails, which the recorder lives
+  // through, instead of ending it.
+  IgnoreBrokenPipes();
   const std::vector<std::string> words = ProcessArguments(argc, argv);
-  // First: on Linux it makes a write into a pipe nobody reads a refused write.
   ErrorLines& lines = PlatformErrorLines();
   int exit_code = 0;
   if (AnswerUsageRequest(words, &exit_code)) return exit_code;

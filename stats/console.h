@@ -25,9 +25,4 @@ void WriteStandardError(std::string_view bytes);
 // SIGINT and SIGQUIT are ignored and other signals keep their default.
 void AcceptConsoleControlEvents();
 
-// From now on a write to a pipe whose reader has gone (standard output piped
-// into `head`, or the report) fails like any refused write and the run goes
-// on: SIGPIPE is ignored on Linux; on Windows such a write only fails anyway.
-void IgnoreBrokenPipes();
-
 #endif  // PLOG_STATS_CONSOLE_H_

@@ -1,17 +1,13 @@
 #include <windows.h>
 
+#include "common/standard_streams.h"
 #include "stats/console.h"
 
 namespace {
 
-void WriteTo(DWORD which, std::string_view bytes) {
-  DWORD put = 0;
-  WriteFile(GetStdHandle(which), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-}
-
 class Win32Console : public Console {
  public:
-  void WriteRaw(std::string_view bytes) override { WriteTo(STD_OUTPUT_HANDLE, bytes); }
+  void WriteRaw(std::string_view bytes) override { WriteAll(StandardStream::Output, bytes); }
 };
 
 // Runs on a thread of the system's choosing: it touches nothing of the run.
@@ -24,8 +20,6 @@ Console& PlatformConsole() {
   return console;
 }
 
-void WriteStandardError(std::string_view bytes) { WriteTo(STD_ERROR_HANDLE, bytes); }
+void WriteStandardError(std::string_view bytes) { WriteAll(StandardStream::Error, bytes); }
 
 void AcceptConsoleControlEvents() { SetConsoleCtrlHandler(AcceptEvent, TRUE); }
-
-void IgnoreBrokenPipes() {}

@@ -4,8 +4,8 @@
 // after today count too. Only a play's date decides; the stamp goes to the
 // table as read.
 //
-// The size is asked afresh before every record, so records appended while the
-// load runs are read too. A record cut short (the log ends inside it, as when
+// The end test is the reader's, whose size follows the file, so records
+// appended while the load runs are read too. A record cut short (the log ends inside it, as when
 // the recorder is writing it) is not counted and ends the load; so does a read
 // that the file system refuses, which the result tells apart. A record with a
 // title of length 0 is passed over.

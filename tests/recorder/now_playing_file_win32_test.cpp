@@ -1,5 +1,7 @@
 // The Windows replacement writes a device through, never renames over it; nor
-// over a file of several names, which all keep showing the line.
+// over a file of several names, which all keep showing the line. In a
+// double-byte code page it finds the folder of a name whose last part holds a
+// '\\' byte.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,6 +31,25 @@ TEST(NowPlayingFileWin32Test, AFileOfTwoNamesIsWrittenThroughBoth) {
   EXPECT_TRUE(PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n").ok);
   EXPECT_EQ(ReadWholeFile(name), "new\r\n");
   EXPECT_EQ(ReadWholeFile(other), "new\r\n");
+}
+
+// recorder_tests_shift_jis runs this with Wine's ANSI page at 932, where the
+// second byte of 0x95 0x5C (a kanji) is '\\': the new file must go into the
+// name's folder, not into a "folder" cut inside the character.
+TEST(NowPlayingFileWin32Test, ADoubleByteNameIsReplacedInItsFolder) {
+  if (!IsDBCSLeadByte(0x95)) GTEST_SKIP() << "ANSI code page " << GetACP() << " has no 0x95 0x5C";
+  const std::string folder = MakeTempFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string name = JoinPath(folder, "\x95\x5C.txt");
+  FileSystem& files = PlatformFileSystem();
+  ASSERT_TRUE(RewriteNowPlaying(files, name, "old\r\n").ok);
+  EXPECT_TRUE(ReplaceByRename(name, "new\r\n"));
+  FileHandle file;
+  ASSERT_TRUE(files.Open(name, OpenMode::ReadExisting, &file).ok);
+  char bytes[16];
+  IoResult read = files.Read(file, bytes, sizeof(bytes));
+  files.Close(file);
+  EXPECT_EQ(std::string(bytes, read.bytes), "new\r\n");
 }
 
 }  // namespace
