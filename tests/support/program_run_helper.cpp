@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "common/process_arguments.h"
+#include "common/standard_streams.h"
 #include "tests/support/program_run.h"
-#include "tests/support/raw_output.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> words = ProcessArguments(argc, argv);
@@ -28,17 +28,17 @@ int main(int argc, char** argv) {
   if (action == "args") {
     std::string out;
     for (size_t i = 1; i < words.size(); ++i) out += "[" + words[i] + "]";
-    return WriteRaw(RawStream::Out, out) ? 0 : 1;
+    return WriteAll(StandardStream::Output, out) ? 0 : 1;
   }
   if (action == "exit" && words.size() == 2) return std::atoi(words[1].c_str());
   if (action == "bytes") {
-    return WriteRaw(RawStream::Out, std::string_view("a\nb\r\n\x1a\xff\0z", 9)) ? 0 : 1;
+    return WriteAll(StandardStream::Output, std::string_view("a\nb\r\n\x1a\xff\0z", 9)) ? 0 : 1;
   }
   if (action == "flood" && words.size() == 2) {
     const std::string chunk(4096, 'x');
     for (long left = std::atol(words[1].c_str()); left > 0; left -= 4096) {
       std::string_view part(chunk.data(), left < 4096 ? left : 4096);
-      if (!WriteRaw(RawStream::Out, part) || !WriteRaw(RawStream::Err, part)) return 1;
+      if (!WriteAll(StandardStream::Output, part) || !WriteAll(StandardStream::Error, part)) return 1;
     }
     return 0;
   }
