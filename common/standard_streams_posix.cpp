@@ -4,15 +4,21 @@
 
 #include "common/standard_streams.h"
 
-bool WriteAll(StandardStream stream, std::string_view bytes) {
+IoResult WriteAll(StandardStream stream, std::string_view bytes) {
   const int fd = stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+  IoResult result;
   while (!bytes.empty()) {
     ssize_t put = write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
+    if (put <= 0) {
+      result.ok = false;
+      result.error_code = static_cast<uint32_t>(put < 0 ? errno : ENOSPC);
+      return result;
+    }
     bytes.remove_prefix(static_cast<size_t>(put));
+    result.bytes += static_cast<size_t>(put);
   }
-  return true;
+  return result;
 }
 
 void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "common/standard_streams.h"
 #include "export/export_system.h"
 
 namespace {
@@ -40,9 +41,11 @@ std::string FolderOf(const std::string& path) {
 class PosixExportSystem : public ExportSystem {
  public:
   IoResult WriteStandardOutput(std::string_view bytes) override {
-    return WriteAllTo(STDOUT_FILENO, bytes);
+    return ::WriteAll(StandardStream::Output, bytes);
   }
-  void WriteStandardError(std::string_view bytes) override { WriteAllTo(STDERR_FILENO, bytes); }
+  void WriteStandardError(std::string_view bytes) override {
+    ::WriteAll(StandardStream::Error, bytes);
+  }
   bool StandardErrorIsTerminal() override { return isatty(STDERR_FILENO) == 1; }
 
   int64_t Milliseconds() override {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "common/standard_streams.h"
 #include "export/export_system.h"
 
 namespace {
@@ -36,10 +37,10 @@ std::string FolderOf(const std::string& name) {
 class Win32ExportSystem : public ExportSystem {
  public:
   IoResult WriteStandardOutput(std::string_view bytes) override {
-    return WriteAllTo(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+    return ::WriteAll(StandardStream::Output, bytes);
   }
   void WriteStandardError(std::string_view bytes) override {
-    WriteAllTo(GetStdHandle(STD_ERROR_HANDLE), bytes);
+    ::WriteAll(StandardStream::Error, bytes);
   }
   bool StandardErrorIsTerminal() override {
     DWORD mode;

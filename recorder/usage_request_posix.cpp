@@ -15,6 +15,6 @@ bool AnswerUsageRequest(const std::vector<std::string>& arguments, int* exit_cod
     return false;
   }
   // Standard output closed or full: the answer did not arrive.
-  *exit_code = WriteAll(StandardStream::Output, answer) ? 0 : 1;
+  *exit_code = WriteAll(StandardStream::Output, answer).ok ? 0 : 1;
   return true;
 }

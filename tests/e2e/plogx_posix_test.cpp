@@ -1,6 +1,7 @@
 // Cases of plogx that only Linux offers: -o through a symbolic link, the
 // permissions of a replaced export, a locale whose code page the C library
-// cannot convert, and the progress line on a terminal.
+// cannot convert, a full standard output (/dev/full) and the progress line on
+// a terminal.
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <limits.h>
@@ -147,6 +148,14 @@ TEST_F(PlogxPosixTest, ALocaleOfAPageUnknownHereReadsTitlesAs437) {
   ProgramResult given = RunProgram("plogx", {"--code-page", "720", log_});
   EXPECT_EQ(given.exit_code, 1);
   EXPECT_EQ(given.err, "plogx: code page 720 is not a single-byte code page known here\n");
+}
+
+// A standard output that refuses every write ends the run with the system's
+// reason, through the writer the three programs share.
+TEST_F(PlogxPosixTest, AFullStandardOutputEndsTheRunWithItsReason) {
+  const std::string err = File("err.txt");
+  EXPECT_EQ(RunWithOutputAppendedTo("plogx", {log_}, "/dev/full", err), 3);
+  EXPECT_EQ(ReadWholeFile(err), "plogx: cannot write standard output: No space left on device\n");
 }
 
 // Reads `fd` to its end (or, for a terminal's master side, until the last

@@ -28,17 +28,19 @@ int main(int argc, char** argv) {
   if (action == "args") {
     std::string out;
     for (size_t i = 1; i < words.size(); ++i) out += "[" + words[i] + "]";
-    return WriteAll(StandardStream::Output, out) ? 0 : 1;
+    return WriteAll(StandardStream::Output, out).ok ? 0 : 1;
   }
   if (action == "exit" && words.size() == 2) return std::atoi(words[1].c_str());
   if (action == "bytes") {
-    return WriteAll(StandardStream::Output, std::string_view("a\nb\r\n\x1a\xff\0z", 9)) ? 0 : 1;
+    return WriteAll(StandardStream::Output, std::string_view("a\nb\r\n\x1a\xff\0z", 9)).ok ? 0 : 1;
   }
   if (action == "flood" && words.size() == 2) {
     const std::string chunk(4096, 'x');
     for (long left = std::atol(words[1].c_str()); left > 0; left -= 4096) {
       std::string_view part(chunk.data(), left < 4096 ? left : 4096);
-      if (!WriteAll(StandardStream::Output, part) || !WriteAll(StandardStream::Error, part)) return 1;
+      if (!WriteAll(StandardStream::Output, part).ok || !WriteAll(StandardStream::Error, part).ok) {
+        return 1;
+      }
     }
     return 0;
   }
