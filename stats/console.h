@@ -1,6 +1,6 @@
 // What plogds needs from its console: raw writes to standard output (every
-// message of the run) and to standard error (the fault line of an exhausted
-// heap), and a control handler that keeps the keyboard from breaking off a run.
+// message of the run) and a control handler that keeps the keyboard from
+// breaking off a run.
 #ifndef PLOG_STATS_CONSOLE_H_
 #define PLOG_STATS_CONSOLE_H_
 
@@ -14,15 +14,12 @@ class Console {
   virtual void WriteRaw(std::string_view bytes) = 0;
 };
 
-Console& PlatformConsole();  // defined in console_posix.cpp or console_win32.cpp
-
-// The same to standard error. Takes no memory from the heap, so that it can
-// report an exhausted one.
-void WriteStandardError(std::string_view bytes);
+Console& PlatformConsole();  // defined in console.cpp, on both systems
 
 // From now to the end of the process, console control events are accepted and
 // do nothing: on Windows a handler answers every event as handled; on Linux
 // SIGINT and SIGQUIT are ignored and other signals keep their default.
+// Defined in console_posix.cpp or console_win32.cpp.
 void AcceptConsoleControlEvents();
 
 #endif  // PLOG_STATS_CONSOLE_H_

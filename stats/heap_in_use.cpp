@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "stats/console.h"
+#include "common/standard_streams.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void* Allocate(size_t size, size_t alignment) {
 void* AllocateOrEnd(size_t size, size_t alignment) {
   void* block = Allocate(size, alignment);
   if (block == nullptr) {
-    WriteStandardError("Runtime error 203: the heap is exhausted\r\n");
+    WriteAll(StandardStream::Error, "Runtime error 203: the heap is exhausted\r\n");
     std::_Exit(kHeapExhaustedExitCode);
   }
   return block;
