@@ -33,23 +33,13 @@ void PlayLogReader::SetPosition(int32_t offset) {
   file_position_ = offset;
 }
 
-size_t PlayLogReader::BufferedRecordBytes() const {
-  size_t unread = buffered_ - next_;
-  if (unread < static_cast<size_t>(kRecordHeadBytes)) return 0;
-  size_t length = kRecordHeadBytes + buffer_[next_ + kStampBytes];
-  return unread < length ? 0 : length;
-}
-
 int32_t PlayLogReader::Size() {
   if (status_ != StreamStatus::Ok) return -1;
   // The log only grows while the recorder appends (it shortens it only by a
   // record cut short, beyond every whole record), so while the next whole
   // record lies in the buffer and below the size last asked, that size is an
   // answer the file system could give now too. A record costs no system call.
-  size_t record = BufferedRecordBytes();
-  if (record != 0 && Position() + static_cast<int64_t>(record) <= last_size_) {
-    return static_cast<int32_t>(last_size_);
-  }
+  if (BufferedRecordBytes() != 0) return static_cast<int32_t>(last_size_);
   int64_t size = 0;
   IoResult measured = files_.Seek(file_, 0, SeekFrom::End, &size);
   if (!measured.ok) {

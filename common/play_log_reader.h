@@ -52,16 +52,12 @@ class PlayLogReader {
   // would do. Otherwise none, and nothing changes: ask them. Inline, so that a
   // walk over the buffered bytes makes no call per record.
   const uint8_t* TakeBufferedRecord(int32_t* offset) {
-    size_t unread = buffered_ - next_;
-    if (status_ != StreamStatus::Ok || unread < static_cast<size_t>(kRecordHeadBytes)) {
-      return nullptr;
-    }
+    if (status_ != StreamStatus::Ok) return nullptr;
+    size_t length = BufferedRecordBytes();
+    if (length == 0) return nullptr;
+    *offset = static_cast<int32_t>(file_position_ - static_cast<int64_t>(buffered_ - next_));
     const uint8_t* record = buffer_ + next_;
-    size_t length = kRecordHeadBytes + record[kStampBytes];
-    int64_t start = file_position_ - static_cast<int64_t>(unread);
-    if (unread < length || start + static_cast<int64_t>(length) > last_size_) return nullptr;
     next_ += length;
-    *offset = static_cast<int32_t>(start);
     return record;
   }
   // Closes the file and releases the buffer. The status of a failure stays
@@ -76,8 +72,16 @@ class PlayLogReader {
   void Fail(StreamStatus status, uint32_t error_code);
   // Makes n bytes from Position lie in the buffer; false on a failure.
   bool Buffer(size_t n);
-  // The length of the whole record that the buffer holds at Position, or 0.
-  size_t BufferedRecordBytes() const;
+  // The length of the whole record that the buffer holds at Position below
+  // the size last asked, or 0. Only while Ok.
+  size_t BufferedRecordBytes() const {
+    size_t unread = buffered_ - next_;
+    if (unread < static_cast<size_t>(kRecordHeadBytes)) return 0;
+    size_t length = kRecordHeadBytes + buffer_[next_ + kStampBytes];
+    int64_t start = file_position_ - static_cast<int64_t>(unread);
+    if (unread < length || start + static_cast<int64_t>(length) > last_size_) return 0;
+    return length;
+  }
 
   FileSystem& files_;
   FileHandle file_;
