@@ -211,14 +211,10 @@ IoResult Run::ReadHead(const std::string& name, std::string* head) {
 int Run::Export(const ExportOptions& options) {
   const std::string& log = options.play_log;
   TitleText text;
-  if (options.code_page && !text.Load(*options.code_page)) {
-    return Fail(kExitUsage, "code page " + std::to_string(*options.code_page) +
+  const int code_page = options.code_page ? *options.code_page : SystemOemCodePage();
+  if (!text.Load(code_page)) {
+    return Fail(kExitUsage, "code page " + std::to_string(code_page) +
                                 " is not a single-byte code page known here");
-  }
-  // A locale's page that this system cannot convert (glibc has no 720) gave
-  // the recorder only ASCII to store, which 437 reads as it was.
-  if (!options.code_page && !text.Load(SystemOemCodePage()) && !text.Load(437)) {
-    return Fail(kExitUsage, "code page 437 is not a single-byte code page known here");
   }
   if (log.size() > ShortText::kMaxLength) {
     return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");

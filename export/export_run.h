@@ -7,8 +7,9 @@
 // anything else is refused before anything is written, and left as it was. A
 // symbolic link as FILE stays and leads to the new export.
 //
-// The titles' code page: --code-page, else the system's; a system page that
-// cannot be converted here (720 on Linux) is read as 437.
+// The titles' code page: --code-page, else the system's OEM page
+// (oem_code_page.h); one that is not a single-byte page known here is refused
+// as a usage error, as a system page of several bytes (932) on Windows is.
 //
 // Which records are plays: a record with a title, whose stamp is a real date
 // and time, on a local date within --from and --to. A record that the next one

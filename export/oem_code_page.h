@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
-// The page titles are stored in when no --code-page is given.
+// The page titles are stored in when no --code-page is given. On Linux a
+// locale's page that iconv cannot convert (720) is 437: the recorder stored
+// only ASCII there. On Windows the system's page, which may be one of several
+// bytes (932) that ReadCodePageTable refuses.
 int SystemOemCodePage();
 
 // Fills `code_points` with the Unicode character of each byte of `code_page`;

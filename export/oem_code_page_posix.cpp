@@ -6,7 +6,13 @@
 #include "common/code_page_pair.h"
 #include "export/oem_code_page.h"
 
-int SystemOemCodePage() { return CodePagesForLocale(CharacterTypeLocaleName()).oem; }
+int SystemOemCodePage() {
+  int page = CodePagesForLocale(CharacterTypeLocaleName()).oem;
+  // A locale's page that iconv cannot convert (glibc has no 720) gave the
+  // recorder only ASCII to store, which 437 reads as it was.
+  uint32_t code_points[256];
+  return ReadCodePageTable(page, code_points) ? page : 437;
+}
 
 bool ReadCodePageTable(int code_page, uint32_t (&code_points)[256]) {
   iconv_t cd = iconv_open("UTF-32LE", ("CP" + std::to_string(code_page)).c_str());

@@ -19,6 +19,18 @@ if(WIN32)
   endforeach()
 endif()
 
+if(WIN32)
+  # Under Wine the OEM code page follows the Unix locale: 932 for a Japanese
+  # one, made by tests/recorder where the host can make it.
+  plog_add_test(plogx_win32_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogx_win32_test.cpp)
+  add_dependencies(plogx_win32_e2e_tests plogx)
+  if(EXISTS ${CMAKE_BINARY_DIR}/locale/ja_JP.UTF-8)
+    add_test(NAME plogx_shift_jis COMMAND plogx_win32_e2e_tests --gtest_brief=1)
+    set_tests_properties(plogx_shift_jis PROPERTIES
+                         ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locale;LC_ALL=ja_JP.UTF-8")
+  endif()
+endif()
+
 if(NOT WIN32)
   plog_add_test(plogx_posix_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogx_posix_test.cpp)
   add_dependencies(plogx_posix_e2e_tests plogx)
