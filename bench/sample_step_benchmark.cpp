@@ -15,8 +15,8 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
-#include "recorder/recorder_arguments.h"
 #include "recorder/now_playing_file.h"
+#include "recorder/recorder_arguments.h"
 #include "recorder/sample_step.h"
 #include "recorder/title_source.h"
 

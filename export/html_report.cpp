@@ -109,11 +109,16 @@ void AppendEscaped(std::string_view utf8, std::string* out) {
   }
 }
 
+// The opening ends after the generator's name, before the version: a page of
+// another version is an export of plogx too.
+constexpr std::string_view kGenerator = "content=\"plogx ";
+static_assert(std::string_view(kHead).find(kGenerator) != std::string_view::npos);
+
 }  // namespace
 
 const std::string_view HtmlReport::kOpening = [] {
   std::string_view head(kHead);
-  return head.substr(0, head.find("content=\"plogx ") + 15);
+  return head.substr(0, head.find(kGenerator) + kGenerator.size());
 }();
 
 void HtmlReport::Add(const Play& play) {
