@@ -42,7 +42,7 @@ class CountingFileSystem : public FileSystem {
   }
   IoResult CutBack(FileHandle file, int64_t size) override { return files_.CutBack(file, size); }
   IoResult Close(FileHandle file) override { return files_.Close(file); }
-  bool IsDeviceOrPipe(FileHandle file) override { return files_.IsDeviceOrPipe(file); }
+  std::string LinkTarget(const ShortText& name) override { return files_.LinkTarget(name); }
   IoResult Inspect(const ShortText& name, FileFacts* facts) override {
     return files_.Inspect(name, facts);
   }

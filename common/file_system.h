@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/short_text.h"
 
@@ -91,9 +92,12 @@ class FileSystem {
   // Ends the file at `size` bytes (SetEndOfFile, ftruncate).
   virtual IoResult CutBack(FileHandle file, int64_t size) = 0;
   virtual IoResult Close(FileHandle file) = 0;
-  // True for a character device or a pipe, whose output is passed on at every
-  // line end.
-  virtual bool IsDeviceOrPipe(FileHandle file) = 0;
+  // The name that a write to `name` reaches: for a symbolic link (or a chain
+  // of them), the name it leads to, existing or still to be made, in a
+  // missing folder too; otherwise `name` itself, as for a name that
+  // designates nothing or a loop of links. Longer than a ShortText when a
+  // link's target is. Only looks. Windows: `name`.
+  virtual std::string LinkTarget(const ShortText& name) = 0;
   // What `name` designates now, links followed. Creates nothing, opens nothing
   // for writing and never waits on a pipe. A name that designates nothing
   // gives FileKind::Absent; a look the system refuses gives !ok.

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,12 @@ IoResult PosixError(int error) {
 }
 
 int ToFd(FileHandle file) { return static_cast<int>(file.value); }
+
+// The folder part of `path`, with its slash; "./" for a bare name.
+std::string FolderOf(const std::string& path) {
+  size_t end = path.rfind('/');
+  return end == std::string::npos ? std::string("./") : path.substr(0, end + 1);
+}
 
 FileFacts FactsOf(const struct stat& info) {
   FileFacts facts;
@@ -139,10 +146,23 @@ class PosixFileSystem : public FileSystem {
     return IoResult{};
   }
 
-  bool IsDeviceOrPipe(FileHandle file) override {
-    struct stat info;
-    if (fstat(ToFd(file), &info) != 0) return false;
-    return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+  std::string LinkTarget(const ShortText& name) override {
+    std::string path(name.view());
+    // A write goes where the links lead, also to a name still to be made,
+    // which realpath refuses: each link of a chain is read in turn. 40 is the
+    // kernel's own bound on the links of one path.
+    for (int links = 0; links < 40; ++links) {
+      struct stat info;
+      if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+      char target[PATH_MAX];
+      ssize_t length = readlink(path.c_str(), target, sizeof(target));
+      if (length <= 0 || static_cast<size_t>(length) >= sizeof(target)) break;
+      std::string next(target, static_cast<size_t>(length));
+      // A relative target is taken from the link's folder; the kernel, not
+      // this text, resolves its "..".
+      path = next[0] == '/' ? next : FolderOf(path) + next;
+    }
+    return std::string(name.view());
   }
 
   IoResult Inspect(const ShortText& name, FileFacts* facts) override {

@@ -107,10 +107,7 @@ class Win32FileSystem : public FileSystem {
     return IoResult{};
   }
 
-  bool IsDeviceOrPipe(FileHandle file) override {
-    DWORD type = GetFileType(ToHandle(file));
-    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
-  }
+  std::string LinkTarget(const ShortText& name) override { return std::string(name.view()); }
 
   IoResult Inspect(const ShortText& name, FileFacts* facts) override {
     // No access asked: the handle only tells what the file is. Backup

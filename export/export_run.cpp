@@ -245,7 +245,8 @@ int Run::Export(const ExportOptions& options) {
     if (refused != kExitDone) return refused;
   }
   StandardOutputSink standard_output(system_);
-  ReplacingFileSink file(system_, to_file ? system_.LinkTarget(options.output) : std::string());
+  ReplacingFileSink file(system_,
+                         to_file ? files_.LinkTarget(ShortText(options.output)) : std::string());
   if (to_file) {
     IoResult created = file.Create(out_facts.kind == FileKind::DeviceOrPipe);
     if (!created.ok) {

@@ -25,17 +25,12 @@ class ExportSystem {
   // Standard output as an open file, to be looked at (FileSystem::InspectOpen).
   virtual FileHandle StandardOutput() = 0;
 
-  // The file that replacing `name` replaces: for a symbolic link (or a chain
-  // of them), the name it leads to, existing or not yet, so that the link
-  // stays and leads to the new export; otherwise `name` itself, as for a
-  // name that designates nothing or a link into a missing folder. Windows:
-  // `name`.
-  virtual std::string LinkTarget(const std::string& name) = 0;
-  // Creates a new, empty file in the folder of `name`, under a name of its
-  // own, given in `*temporary`. An existing file `name` that this run may
-  // not write (read-only) is refused, as a write to it would be, and nothing
-  // is created. On Linux the new file takes the mode of the file it
-  // replaces, and its owner where the run may give it, so that a private
+  // Creates a new, empty file in the folder of `name` (links already
+  // followed: FileSystem::LinkTarget), under a name of its own, given in
+  // `*temporary`. An existing file `name` that this run may not write
+  // (read-only) is refused, as a write to it would be, and nothing is
+  // created. On Linux the new file takes the mode of the file it replaces,
+  // and its owner and group where the run may give them, so that a private
   // export stays private; on Windows it takes its folder's defaults.
   virtual IoResult CreateBeside(const std::string& name, std::string* temporary,
                                 FileHandle* file) = 0;

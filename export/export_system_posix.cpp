@@ -1,6 +1,5 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -32,12 +31,6 @@ IoResult WriteAllTo(int fd, std::string_view bytes) {
   return IoResult{};
 }
 
-// The folder part of `path`, with its slash; "./" for a bare name.
-std::string FolderOf(const std::string& path) {
-  size_t end = path.rfind('/');
-  return end == std::string::npos ? std::string("./") : path.substr(0, end + 1);
-}
-
 class PosixExportSystem : public ExportSystem {
  public:
   IoResult WriteStandardOutput(std::string_view bytes) override {
@@ -56,31 +49,6 @@ class PosixExportSystem : public ExportSystem {
 
   FileHandle StandardOutput() override { return FileHandle{STDOUT_FILENO}; }
 
-  std::string LinkTarget(const std::string& name) override {
-    std::string path = name;
-    // The export goes where the links lead, also to a name still to be made,
-    // which realpath refuses: each link of a chain is read in turn. 40 is the
-    // kernel's own bound on the links of one path.
-    for (int links = 0; links < 40; ++links) {
-      struct stat info;
-      if (lstat(path.c_str(), &info) != 0) {
-        if (path == name) return name;
-        // The folder must exist for the export to be made there.
-        if (stat(FolderOf(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return name;
-        return path;
-      }
-      if (!S_ISLNK(info.st_mode)) return path;
-      char target[PATH_MAX];
-      ssize_t length = readlink(path.c_str(), target, sizeof(target));
-      if (length <= 0 || static_cast<size_t>(length) >= sizeof(target)) return name;
-      std::string next(target, static_cast<size_t>(length));
-      // A relative target is taken from the link's folder; the kernel, not
-      // this text, resolves its "..".
-      path = next[0] == '/' ? next : FolderOf(path) + next;
-    }
-    return name;
-  }
-
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
     struct stat old;
@@ -94,7 +62,8 @@ class PosixExportSystem : public ExportSystem {
     // mkostemp gives 0600; a new export gets the modes any new file would, a
     // replacing one those of the file it replaces.
     if (replaces) {
-      if (geteuid() == 0) (void)fchown(fd, old.st_uid, old.st_gid);
+      // Only root may give a file away; a user in the old file's group keeps it.
+      [[maybe_unused]] int given = fchown(fd, old.st_uid, old.st_gid);
       fchmod(fd, old.st_mode & 07777);
     } else {
       mode_t mask = umask(0);

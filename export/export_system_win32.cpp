@@ -52,8 +52,6 @@ class Win32ExportSystem : public ExportSystem {
     return FileHandle{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
   }
 
-  std::string LinkTarget(const std::string& name) override { return name; }
-
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
     // MoveFileExA would refuse a read-only file only after the whole export.

@@ -7,28 +7,35 @@ namespace {
 
 // The folder that holds the entry `name` names: its name with the last part
 // replaced by ".", which is the current folder for a bare name too.
-ShortText FolderOf(const ShortText& name, size_t last_start) {
-  return ShortText(std::string(name.view().substr(0, last_start)) + ".");
+std::string FolderOf(std::string_view name, size_t last_start) {
+  return std::string(name.substr(0, last_start)) + ".";
 }
 
-// For a now-playing name that designates nothing yet: whether creating it
-// would create the play log, which designates nothing either, under another
-// spelling ("./play.log" and "play.log", or "PLAY.LOG" on Windows).
-bool SpellsTheSameNewFile(const ShortText& now_playing, const ShortText& log, FileSystem& files,
+// For a now-playing file and a play log that both designate nothing yet, by
+// the names their links lead to: whether creating the one would create the
+// other, by the same name or another spelling ("./play.log" and "play.log",
+// or "PLAY.LOG" on Windows).
+bool SpellsTheSameNewFile(const std::string& now_playing, const std::string& log, FileSystem& files,
                           CodePage& names) {
-  FileFacts log_facts;
-  if (!files.Inspect(log, &log_facts).ok || log_facts.kind != FileKind::Absent) return false;
-  const size_t now_playing_start = names.LastNameStart(now_playing.view());
-  const size_t log_start = names.LastNameStart(log.view());
+  if (now_playing == log) return true;
+  const size_t now_playing_start = names.LastNameStart(now_playing);
+  const size_t log_start = names.LastNameStart(log);
   if (now_playing_start == now_playing.size() ||
-      !names.SameEntryName(now_playing.view().substr(now_playing_start),
-                           log.view().substr(log_start))) {
+      !names.SameEntryName(std::string_view(now_playing).substr(now_playing_start),
+                           std::string_view(log).substr(log_start))) {
     return false;
   }
+  const std::string folder_name = FolderOf(now_playing, now_playing_start);
+  const std::string log_folder_name = FolderOf(log, log_start);
+  // A link may lead to a folder too long to look at, which may be the log's:
+  // the history weighs more than a start.
+  if (folder_name.size() > ShortText::kMaxLength ||
+      log_folder_name.size() > ShortText::kMaxLength) {
+    return true;
+  }
   FileFacts folder, log_folder;
-  return files.Inspect(FolderOf(now_playing, now_playing_start), &folder).ok &&
-         folder.kind == FileKind::Folder &&
-         files.Inspect(FolderOf(log, log_start), &log_folder).ok &&
+  return files.Inspect(ShortText(folder_name), &folder).ok && folder.kind == FileKind::Folder &&
+         files.Inspect(ShortText(log_folder_name), &log_folder).ok &&
          log_folder.kind == FileKind::Folder && folder.identity == log_folder.identity;
 }
 
@@ -45,7 +52,13 @@ bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files,
   FileFacts facts;
   if (!files.Inspect(now_playing.text, &facts).ok) return true;
   if (facts.kind == FileKind::Absent) {
-    return !has_log || !SpellsTheSameNewFile(now_playing.text, log.text, files, names);
+    if (!has_log) return true;
+    FileFacts log_facts;
+    if (!files.Inspect(log.text, &log_facts).ok || log_facts.kind != FileKind::Absent) return true;
+    // A link that leads to nothing yet is followed by the first write, which
+    // creates the file it leads to.
+    return !SpellsTheSameNewFile(files.LinkTarget(now_playing.text), files.LinkTarget(log.text),
+                                 files, names);
   }
   if (facts.kind == FileKind::Folder) return false;
   if (facts.kind != FileKind::Regular) return true;

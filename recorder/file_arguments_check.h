@@ -15,7 +15,8 @@
 
 // False when argument 1 names the same file as argument 5 (the same name, or
 // the same file by another name or link; for two names that designate nothing
-// yet, the same folder and last part as `names` compares them), a folder, or
+// yet, the names their symbolic links lead to, made or not, of the same
+// folder and last part as `names` compares them), a folder, or
 // an existing ordinary file longer than `longest_line` bytes. Only looks:
 // creates and changes nothing. A name that cannot be looked at is allowed, as
 // the recorder's own opens of it then fail too.

@@ -110,6 +110,40 @@ TEST_F(PosixFileSystemTest, ASymbolicLinkIsTheFileItLeadsTo) {
   EXPECT_TRUE(of_link.identity == of_log.identity);
 }
 
+// A write reaches the end of a chain of links, made or not, in a missing
+// folder too; a loop of links has no end and leaves the name.
+TEST_F(PosixFileSystemTest, ALinkLeadsAWriteToTheNameAtItsEnd) {
+  ASSERT_TRUE(WriteWholeFile(File("made.txt"), "x"));
+  struct Link {
+    const char* name;
+    std::string leads_to;
+  };
+  const Link kLinks[] = {{"to-made", "made.txt"},
+                         {"to-new", "new.txt"},
+                         {"absolute", File("abs.txt")},
+                         {"chain", "to-new"},
+                         {"into-missing", "gone/new.txt"},
+                         {"loop-a", "loop-b"},
+                         {"loop-b", "loop-a"}};
+  for (const Link& link : kLinks) {
+    ASSERT_EQ(symlink(link.leads_to.c_str(), File(link.name).c_str()), 0);
+  }
+  struct Case {
+    std::string name;
+    std::string target;
+  };
+  const Case kCases[] = {
+      {File("plain.txt"), File("plain.txt")},       {File("made.txt"), File("made.txt")},
+      {File("to-made"), File("made.txt")},          {File("to-new"), File("new.txt")},
+      {File("absolute"), File("abs.txt")},          {File("chain"), File("new.txt")},
+      {File("into-missing"), File("gone/new.txt")}, {File("loop-a"), File("loop-a")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files_.LinkTarget(ShortText(c.name)), c.target);
+  }
+}
+
 TEST_F(PosixFileSystemTest, TheLogsWritesGoToItsEnd) {
   const std::string log = File("play.log");
   ASSERT_TRUE(WriteWholeFile(log, "0123456789"));

@@ -165,7 +165,9 @@ TYPED_TEST(FileSystemTest, ATextFileIsCreatedAfreshOrOpenedAsItIs) {
   IoResult written = files.Write(file, "new\r\n", 5);
   EXPECT_TRUE(written.ok);
   EXPECT_EQ(written.bytes, 5u);
-  EXPECT_FALSE(files.IsDeviceOrPipe(file));
+  FileFacts facts;
+  EXPECT_TRUE(files.InspectOpen(file, &facts).ok);
+  EXPECT_EQ(facts.kind, FileKind::Regular);
   EXPECT_TRUE(files.Close(file).ok);
   EXPECT_EQ(this->files_.Get("now.txt"), "new\r\n");
 
@@ -240,7 +242,6 @@ TYPED_TEST(FileSystemTest, TheLogsOpensTakeOnlyAnOrdinaryFile) {
   for (OpenMode mode : {OpenMode::CreateText, OpenMode::OpenText}) {
     SCOPED_TRACE(static_cast<int>(mode));
     ASSERT_TRUE(files.Open(device, mode, &file).ok);
-    EXPECT_TRUE(files.IsDeviceOrPipe(file));
     FileFacts facts;
     EXPECT_TRUE(files.InspectOpen(file, &facts).ok);
     EXPECT_EQ(facts.kind, FileKind::DeviceOrPipe);

@@ -2,8 +2,8 @@
 // private runtime folder with the user check of each datagram, sampling held
 // through a flood of datagrams, the X11 window below a window manager's frames
 // with the window text of older clients, silence when the X server refuses
-// it, no socket kept from a lost X server, and a standard error that nobody
-// reads.
+// it, no socket kept from a lost X server, a standard error that nobody
+// reads, and a symbolic link between the two files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -393,6 +393,30 @@ TEST_F(PlogdPosixTest, StandardErrorThatNobodyReadsLeavesTheRecorderRunning) {
 
 // A runtime folder that is not the user's alone: the recorder creates no
 // stop socket there, runs no step, tells why and ends with 253.
+// A symbolic link between two names not made yet would have the first line
+// make the play log, which every later change empties: the start is refused
+// and neither file is made.
+TEST_F(PlogdPosixTest, ALinkToAPlayLogNotMadeYetEndsTheStart) {
+  struct Case {
+    const char* name;
+    std::string link;
+    const char* leads_to;
+  };
+  const Case kCases[] = {{"the now-playing file leads to the log", np_, "play.log"},
+                         {"the log leads to the now-playing file", log_, "np.txt"}};
+  RunOptions options;
+  options.timeout_ms = 5000;  // a recorder that started would run on
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(symlink(c.leads_to, c.link.c_str()), 0);
+    ProgramResult result = RunProgram("plogd", {np_, "<", ">", "idle", log_}, options);
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_NE(access(np_.c_str(), F_OK), 0) << "the link leads to nothing still";
+    EXPECT_NE(access(log_.c_str(), F_OK), 0);
+    ASSERT_EQ(unlink(c.link.c_str()), 0);
+  }
+}
+
 TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
   std::string own_runtime = std::getenv("XDG_RUNTIME_DIR");

@@ -98,6 +98,20 @@ TEST_F(PlogxPosixTest, ASymbolicLinkLeadsToTheNewExport) {
   }
 }
 
+// A link into a folder that is not there has nowhere to lead the export: the
+// run fails and the link stays, never replaced by a plain file.
+TEST_F(PlogxPosixTest, ALinkIntoAMissingFolderStaysALink) {
+  const std::string link = File("history.csv");
+  ASSERT_EQ(symlink("gone/history.csv", link.c_str()), 0);
+  ProgramResult run = RunProgram("plogx", {"--code-page", "437", "-o", link, log_});
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.err, "plogx: cannot write " + link + ": No such file or directory\n");
+  struct stat info;
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.csv", "play.log"}));
+}
+
 // A private export stays private, a shared one shared; a new one gets what the
 // umask gives.
 TEST_F(PlogxPosixTest, AReplacedExportKeepsItsModeAndOwner) {
@@ -125,6 +139,34 @@ TEST_F(PlogxPosixTest, AReplacedExportKeepsItsModeAndOwner) {
   ASSERT_EQ(stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
   umask(old_umask);
+}
+
+// A user who may not give a file away keeps the old export's group where they
+// belong to it, so that an export shared through a group stays shared.
+TEST_F(PlogxPosixTest, AReplacedExportKeepsTheGroupOfAUserInIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: there is no other user to run as";
+  // The program and the log must be reachable by the other user.
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(log_.c_str(), 0644), 0);
+  const std::string plogx = File("plogx");
+  const std::string copy = "cp '" + ProgramPath("plogx") + "' '" + plogx + "'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  const std::string shared = File("shared"), out = JoinPath(shared, "history.csv");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(WriteWholeFile(out, kCsvHeader));
+  ASSERT_EQ(chown(out.c_str(), 65534, 4322), 0);
+  ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+  ProgramResult run =
+      RunProgram("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--groups=4322", plogx,
+                                      "--code-page", "437", "-o", out, log_});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(out), kCsvHeader + kRow);
+  struct stat info;
+  ASSERT_EQ(stat(out.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 // Arabic, Persian and Urdu give code page 720, which glibc cannot convert;

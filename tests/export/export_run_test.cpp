@@ -29,7 +29,6 @@ class MemoryExportSystem : public ExportSystem {
   bool StandardErrorIsTerminal() override { return terminal; }
   int64_t Milliseconds() override { return now += tick; }
   FileHandle StandardOutput() override { return standard_output; }
-  std::string LinkTarget(const std::string& name) override { return name; }
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
     *temporary = name + ".new";

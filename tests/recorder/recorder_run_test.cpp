@@ -196,6 +196,11 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
       {"./new.log", "", "", "", "new.log"},              // ...by two spellings
       {"sub/../new.log", "", "", "", "./new.log"},
       {"link.log", "", "", "", "play.log"},  // the log by a link
+      // A symbolic link to a log not made yet, or a log that is a link to a
+      // now-playing file not made yet: the first write would make the log.
+      {"to-new.txt", "", "", "", "new.log"},
+      {"to-dot-new.txt", "", "", "", "new.log"},
+      {"fresh.txt", "", "", "", "to-fresh.log"},
       {"folder"},
       {"long.txt"},  // longer than any now-playing line
       {"long.txt", "", "", "", "play.log"},
@@ -205,6 +210,9 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
     files_ = MemoryFileSystem();
     files_.SetContents("play.log", kLog);
     files_.AddLink("link.log", "play.log");
+    files_.AddLink("to-new.txt", "new.log");
+    files_.AddLink("to-dot-new.txt", "./new.log");
+    files_.AddLink("to-fresh.log", "fresh.txt");
     files_.AddFolder("folder");
     // The memory's names are flat: links stand for the system's reading of them.
     files_.AddFolder(".");
@@ -219,6 +227,7 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
     EXPECT_EQ(files_.Contents("play.log"), kLog);
     EXPECT_EQ(files_.Contents("long.txt"), kLongestLine + "x");
     EXPECT_FALSE(files_.Exists("new.log"));
+    EXPECT_FALSE(files_.Exists("fresh.txt"));
   }
 }
 

@@ -143,9 +143,8 @@ IoResult MemoryFileSystem::Close(FileHandle file) {
   return IoResult{};
 }
 
-bool MemoryFileSystem::IsDeviceOrPipe(FileHandle file) {
-  Handle* handle = Find(file);
-  return handle != nullptr && devices_.count(handle->name) != 0;
+std::string MemoryFileSystem::LinkTarget(const ShortText& name) {
+  return Resolve(std::string(name.view()));
 }
 
 FileFacts MemoryFileSystem::FactsOf(const std::string& file) const {

@@ -56,7 +56,8 @@ class MemoryFileSystem : public FileSystem {
   IoResult Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) override;
   IoResult CutBack(FileHandle file, int64_t size) override;
   IoResult Close(FileHandle file) override;
-  bool IsDeviceOrPipe(FileHandle file) override;
+  // The name `name`'s link leads to, or `name`.
+  std::string LinkTarget(const ShortText& name) override;
   IoResult Inspect(const ShortText& name, FileFacts* facts) override;
   IoResult InspectOpen(FileHandle file, FileFacts* facts) override;
 
