@@ -46,7 +46,12 @@ bool TakeOver(StopEvent& events, EventHandle* own) {
 int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& platform) {
   StopEvent& events = platform.stop_event;
   if (!words.empty() && IsStopCommand(words[0])) return StopRunningRecorder(events);
-  if (words.empty()) return kExitNoArguments;
+  if (words.empty()) {
+    if (platform.lines != nullptr) {
+      platform.lines->Write("plogd: no arguments; plogd --help shows the usage", 0);
+    }
+    return kExitNoArguments;
+  }
 
   const RecorderArguments arguments = RecorderArgumentsFromWords(words);
   // Before the hand-over: a refused command line leaves a running recorder be.

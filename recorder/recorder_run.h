@@ -2,7 +2,7 @@
 // running recorder, creates the StopEvent and samples once a second until the
 // event is signalled, then runs the final step. Returns the exit code and
 // exits nowhere else; shows nothing but, on the ErrorLines given, why a start
-// is refused with kExitUnsafeFiles or kExitCannotCreate.
+// is refused with kExitNoArguments, kExitUnsafeFiles or kExitCannotCreate.
 #ifndef PLOG_RECORDER_RECORDER_RUN_H_
 #define PLOG_RECORDER_RECORDER_RUN_H_
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/plogd_test_support.h"
 #include "tests/support/private_session_bus_posix.h"
@@ -95,13 +96,27 @@ TEST_F(PlogdTellingTest, AFileThatCannotBeWrittenIsToldOnceAndSoIsItsReturn) {
 
 // Under systemd the journal is the only place that can show why a start was
 // refused.
-TEST_F(PlogdTellingTest, ANowPlayingFileThatCouldCostThePlayLogIsTold) {
-  ProgramResult result = RunProgram("plogd", {folder_, "<", ">", "idle", log_});
-  EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "plogd: " + folder_ +
-                            " is the play log, a folder or a file longer than any now-playing "
-                            "line; nothing is written\n");
+TEST_F(PlogdTellingTest, ARefusedStartIsTold) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {"no arguments", {}, "plogd: no arguments; plogd --help shows the usage\n"},
+      {"a now-playing file that could cost the play log",
+       {folder_, "<", ">", "idle", log_},
+       "plogd: " + folder_ +
+           " is the play log, a folder or a file longer than any now-playing line; nothing is "
+           "written\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = RunProgram("plogd", c.words);
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
 }
 
 TEST_F(PlogdTellingTest, ANormalRunTellsNothing) {

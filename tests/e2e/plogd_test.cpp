@@ -36,7 +36,8 @@ class PlogdTest : public ::testing::Test {
 };
 
 TEST_F(PlogdTest, ExitCodesWithoutARecorder) {
-  EXPECT_EQ(RunPlogd({}), 255);
+  // On Linux with one line on standard error (plogd_telling_posix_test.cpp).
+  EXPECT_EQ(RunProgram("plogd", {}).exit_code, 255);
   EXPECT_EQ(RunPlogd({"/U"}), 252);
   EXPECT_EQ(RunPlogd({"/u", "np.txt"}), 252);
 }
