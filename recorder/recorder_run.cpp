@@ -87,7 +87,6 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   }
   SampleStep step(arguments, platform.titles, platform.files, platform.clock, line);
   step.MendPlayLog();
-  // A failed wait samples like a time-out; only a signal ends the loop.
   while (events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) step.Run();
   // StopFlag: the final step gives the empty title.
   step.RunFinal();

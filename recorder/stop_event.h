@@ -37,7 +37,7 @@ enum class CreateOutcome {
   Failed,
 };
 
-enum class WaitOutcome { Signalled, TimedOut, Failed };
+enum class WaitOutcome { Signalled, TimedOut };
 
 // Why a Create failed, for the user: a line that names the socket's folder or
 // file and the fault, and the system's code where it gave one (0: none).
@@ -62,8 +62,7 @@ class StopEvent {
   // Waits up to `timeout_ms` for a signal; a signal is used up by the wait.
   // A wait that the system refuses (a handle that is no event, a fault of the
   // system's) still lasts `timeout_ms` and gives TimedOut, so that a lasting
-  // fault cannot make a loop of waits a busy one; the platform's events never
-  // give Failed.
+  // fault cannot make a loop of waits a busy one.
   virtual WaitOutcome Wait(EventHandle event, int timeout_ms) = 0;
   virtual void Close(EventHandle event) = 0;
 

@@ -132,7 +132,7 @@ TEST_F(RecorderRunTest, OtherFormsOfTheStopCommandNameTheNowPlayingFile) {
 
 TEST_F(RecorderRunTest, HandsOverThenSamplesUntilSignalledAndRunsTheFinalStep) {
   events_.opens = {true, true};
-  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Failed, WaitOutcome::TimedOut,
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut, WaitOutcome::TimedOut,
                    WaitOutcome::Signalled};
   ScriptedWindow window({"1. A - Winamp", "1. A - Winamp", "1. B - Winamp"});
   EXPECT_EQ(Run({"np.txt", "", "", "idle", "play.log"}, window), 0);
