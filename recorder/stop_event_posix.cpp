@@ -169,7 +169,7 @@ class PosixStopEvent : public StopEvent {
       int ready = poll(waiting, watch_control ? 2 : 1, left > 0 ? static_cast<int>(left) : 0);
       if (ready < 0 && errno != EINTR) return RefusedUntil(deadline, event, watch_control);
       if (ready == 0) return WaitOutcome::TimedOut;
-      if (ready > 0 && (waiting[0].revents & (POLLNVAL | POLLERR)) != 0) {
+      if (ready > 0 && (waiting[0].revents & POLLNVAL) != 0) {
         return RefusedUntil(deadline, event, watch_control);
       }
       if (ready > 0 && watch_control && (waiting[1].revents & POLLIN) != 0) {
@@ -177,7 +177,8 @@ class PosixStopEvent : public StopEvent {
         while (read(control_wake[0], wake, sizeof(wake)) > 0) {
         }
       }
-      if (ready > 0 && (waiting[0].revents & POLLIN) != 0) {
+      // A pending socket error is cleared only by a receive, which gives it.
+      if (ready > 0 && (waiting[0].revents & (POLLIN | POLLERR)) != 0) {
         switch (ReceiveOne(ToFd(event))) {
           case Received::Signal:
             return UsedUp(event);
