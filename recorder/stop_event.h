@@ -39,8 +39,9 @@ enum class CreateOutcome {
 
 enum class WaitOutcome { Signalled, TimedOut };
 
-// Why a Create failed, for the user: a line that names the socket's folder or
-// file and the fault, and the system's code where it gave one (0: none).
+// Why a Create failed, for the user: a line that names the socket's folder,
+// its lock file or the socket file and the fault, and the system's code where
+// it gave one (0: none).
 struct CreateFailure {
   std::string text;
   uint32_t error_code = 0;

@@ -14,17 +14,21 @@ enum class FolderUse {
   Create,  // the fallback folder is made when missing (creating the event)
 };
 
+// The folder that StopEventFolder looked at and what it found, in one look,
+// so that what the user is told is what refused the folder.
+struct SocketFolder {
+  std::string path;  // safe or not, for telling the user
+  // Why it may not hold the socket, as the end of a sentence that begins with
+  // its name ("is missing", "lets other users in"); null when it may.
+  const char* fault = nullptr;
+  // Not 0: the fallback folder is missing because making it failed, with
+  // this code of the system's.
+  int make_error = 0;
+};
+
 // `runtime_folder`: the value of XDG_RUNTIME_DIR, null when unset (an empty
 // or relative value counts as unset). `temp_root`: "/tmp" but in tests.
-// Empty when the folder is missing, or not safe to use.
-std::string StopEventFolder(const char* runtime_folder, const std::string& temp_root,
-                            FolderUse use);
-
-// The folder that StopEventFolder looks at, safe or not, for telling the user.
-std::string StopEventFolderName(const char* runtime_folder, const std::string& temp_root);
-
-// Why `path` may not hold the socket, as the end of a sentence that begins
-// with its name ("is missing", "lets other users in"); null when it may.
-const char* FolderFault(const std::string& path);
+SocketFolder StopEventFolder(const char* runtime_folder, const std::string& temp_root,
+                             FolderUse use);
 
 #endif  // PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_

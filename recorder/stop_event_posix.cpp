@@ -111,7 +111,7 @@ class PosixStopEvent : public StopEvent {
 
   CreateOutcome Create(EventHandle* event) override {
     sockaddr_un address;
-    if (!Address(FolderUse::Create, &address)) return Refuse(AddressFault(), 0);
+    if (!Address(FolderUse::Create, &address, &failure_)) return CreateOutcome::Failed;
     FolderLock lock(LockPath(address));
     if (!lock.Held()) {
       int error = errno;
@@ -251,25 +251,31 @@ class PosixStopEvent : public StopEvent {
   static sockaddr* AsSockaddr(sockaddr_un* address) { return reinterpret_cast<sockaddr*>(address); }
 
   // The socket file's address; false when its folder is not there or not
-  // safe, or the path does not fit.
-  bool Address(FolderUse use, sockaddr_un* address) const {
-    std::string folder = StopEventFolder(std::getenv("XDG_RUNTIME_DIR"), temp_root_, use);
-    if (folder.empty()) return false;
-    std::string path = folder + "/" + name_ + ".sock";
+  // safe, or the path does not fit, with why in `why` (where not null) as a
+  // line for the user.
+  bool Address(FolderUse use, sockaddr_un* address, CreateFailure* why = nullptr) const {
+    SocketFolder folder = StopEventFolder(std::getenv("XDG_RUNTIME_DIR"), temp_root_, use);
+    if (folder.make_error != 0) {
+      return Because(why, "plogd: cannot make the stop socket's folder " + folder.path,
+                     folder.make_error);
+    }
+    if (folder.fault != nullptr) {
+      return Because(why, "plogd: the stop socket's folder " + folder.path + " " + folder.fault);
+    }
+    std::string path = folder.path + "/" + name_ + ".sock";
+    if (path.size() >= sizeof(address->sun_path)) {
+      return Because(why,
+                     "plogd: the stop socket's folder " + folder.path + " has too long a name");
+    }
     std::memset(address, 0, sizeof(*address));
     address->sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address->sun_path)) return false;
     std::memcpy(address->sun_path, path.data(), path.size());
     return true;
   }
 
-  // Why Address gave false, as a line for the user.
-  std::string AddressFault() const {
-    std::string folder = StopEventFolderName(std::getenv("XDG_RUNTIME_DIR"), temp_root_);
-    const char* fault = FolderFault(folder);
-    if (fault == nullptr)
-      return "plogd: the stop socket's folder " + folder + " has too long a name";
-    return "plogd: the stop socket's folder " + folder + " " + fault;
+  static bool Because(CreateFailure* why, std::string text, int error_code = 0) {
+    if (why != nullptr) *why = {std::move(text), static_cast<uint32_t>(error_code)};
+    return false;
   }
 
   CreateOutcome Refuse(std::string text, int error_code) {

@@ -2,6 +2,7 @@
 // folder, which a killed recorder leaves behind, and the control signals that
 // stand in for the console control events. Every test of the program gets a
 // runtime folder of the program's own, so that no running recorder is met.
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 
 #include "recorder/stop_event.h"
 #include "tests/support/program_run.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -94,6 +96,47 @@ TEST(PosixStopEventTest, OtherFileOfTheNameIsLeftAlone) {
   EventHandle own;
   EXPECT_EQ(events->Create(&own), CreateOutcome::Failed);
   EXPECT_EQ(ReadWholeFile(SocketPath(name)), "mine");
+}
+
+// A refused Create names the folder or the socket file and the fault, from
+// the one look that refused it.
+TEST(PosixStopEventTest, ARefusedCreateSaysWhy) {
+  const std::string root = MakeTempFolder();
+  ASSERT_FALSE(root.empty());
+  ASSERT_EQ(chmod(root.c_str(), 0700), 0);
+  // Private, but with the socket's name no path fits in an address.
+  const std::string long_name = root + "/" + std::string(100, 'l');
+  ASSERT_EQ(mkdir(long_name.c_str(), 0700), 0);
+  const std::string open = root + "/open";
+  ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0750), 0);
+  const std::string name = NewName();
+  ASSERT_TRUE(WriteWholeFile(root + "/" + name + ".sock", "mine"));
+  struct Case {
+    const char* name;
+    std::string runtime;
+    std::string text;
+    uint32_t error_code;
+  };
+  const Case kCases[] = {
+      {"folder open to others", open,
+       "plogd: the stop socket's folder " + open + " lets other users in", 0},
+      {"folder missing", root + "/missing",
+       "plogd: the stop socket's folder " + root + "/missing is missing", 0},
+      {"path too long for an address", long_name,
+       "plogd: the stop socket's folder " + long_name + " has too long a name", 0},
+      {"socket name taken by a file", root,
+       "plogd: cannot create the stop socket " + root + "/" + name + ".sock", EADDRINUSE},
+  };
+  std::unique_ptr<StopEvent> events = PlatformStopEventNamed(name.c_str());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime.c_str());
+    EventHandle own;
+    EXPECT_EQ(events->Create(&own), CreateOutcome::Failed);
+    EXPECT_EQ(events->LastCreateFailure().text, c.text);
+    EXPECT_EQ(events->LastCreateFailure().error_code, c.error_code);
+  }
 }
 
 // Recorders started at the same moment, a killed one's socket still there:
