@@ -2,15 +2,14 @@
 // the recorder from its work starts and, in another, when it ends; never
 // again while it lasts. A normal run tells nothing.
 //
-// The lines go to an ErrorLines: standard error on Linux (the journal, under
-// systemd); nowhere on Windows, where the recorder has no console.
+// The lines go to an ErrorLines (error_lines.h).
 #ifndef PLOG_RECORDER_CONDITION_REPORT_H_
 #define PLOG_RECORDER_CONDITION_REPORT_H_
 
 #include <cstdint>
-#include <string_view>
 
 #include "common/short_text.h"
+#include "recorder/error_lines.h"
 
 enum class Condition {
   NoDisplay,             // no X display can be reached
@@ -19,17 +18,6 @@ enum class Condition {
   NowPlayingUnwritable,  // the now-playing file cannot be written
   PlayLogUnappendable,   // the play log cannot be appended to
 };
-
-class ErrorLines {
- public:
-  virtual ~ErrorLines() = default;
-  // Writes `text` as one line; an `error_code` that is not 0 is the system's
-  // code, whose reason follows the text.
-  virtual void Write(std::string_view text, uint32_t error_code) = 0;
-};
-
-// Defined in error_lines_posix.cpp or error_lines_win32.cpp.
-ErrorLines& PlatformErrorLines();
 
 class ConditionReport {
  public:

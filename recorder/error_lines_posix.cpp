@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/standard_streams.h"
-#include "recorder/condition_report.h"
+#include "recorder/error_lines.h"
 
 namespace {
 

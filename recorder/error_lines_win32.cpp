@@ -1,4 +1,4 @@
-#include "recorder/condition_report.h"
+#include "recorder/error_lines.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 // status and asks the player chosen at the last look, then the first one
 // known to play until one that it asked still does, then the others in turn,
 // carried on from look to look, up to kMaxStatusCalls in all. Only a status
-// asked in the same look gets a title, never one kept from before. With N players each one is asked within about N / 3
-// looks; one not asked yet counts as not playing, one that left the bus is
-// forgotten.
+// asked in the same look gets a title, never one kept from before. With N
+// players each one is asked within about N / 3 looks; one not asked yet
+// counts as not playing, one that left the bus is forgotten.
 //
 // The session bus is DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus.
 // Without one, or when it cannot be reached, a look finds nothing and the next

@@ -14,6 +14,7 @@
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
 #include "recorder/condition_report.h"
+#include "recorder/error_lines.h"
 #include "recorder/line_form.h"
 #include "recorder/mpris_title_source.h"
 #include "recorder/now_playing_file.h"

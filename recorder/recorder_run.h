@@ -13,6 +13,7 @@
 #include "common/file_system.h"
 #include "recorder/code_page.h"
 #include "recorder/condition_report.h"
+#include "recorder/error_lines.h"
 #include "recorder/line_form.h"
 #include "recorder/now_playing_file.h"
 #include "recorder/stop_event.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recorder/combined_title_source.h"
+#include "recorder/error_lines.h"
 #include "recorder/sample_step.h"
 #include "tests/recorder/recorder_fakes.h"
 #include "tests/support/fixed_clock.h"
