@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/export_header.h"
 #include "tests/support/program_run.h"
-
-inline const std::string kCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
 
 // A test with a fresh folder of its own; `log_` names play.log in it, which
 // each test writes.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/packed_date_time.h"
+#include "tests/support/export_header.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
 
@@ -135,8 +136,7 @@ TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {
 TEST_F(ExportRunTest, CompleteRunReplacesTheExport) {
   EXPECT_EQ(Run({"-o", "out.csv", "--to", "2026-01-01", "play.log"}), 0);
   EXPECT_EQ(system_.files.size(), 1u);
-  EXPECT_EQ(system_.files["out.csv"].substr(0, 47),
-            "local_time,utc_time,artist,title,stored_title\r\n");
+  EXPECT_EQ(system_.files["out.csv"].substr(0, kCsvHeader.size()), kCsvHeader);
   EXPECT_EQ(system_.err, "");
 }
 
@@ -144,7 +144,6 @@ TEST_F(ExportRunTest, CompleteRunReplacesTheExport) {
 // only an empty file or one that begins as an export does is replaced, and
 // anything else is left exactly as it was, with nothing written beside it.
 TEST_F(ExportRunTest, AnExportNeverReplacesAFileThatIsNotOne) {
-  const std::string kCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
   const std::string kPageHead =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -195,7 +194,7 @@ TEST_F(ExportRunTest, AnOutputThatCannotBeToldIsRefusedFirst) {
   EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
 
   NewSystem();
-  files_.SetContents("mine", "local_time,utc_time,artist,title,stored_title\r\n");
+  files_.SetContents("mine", kCsvHeader);
   files_.FailNth(FileOp::Open, files_.OpenCount() + 2, 5);  // the log opens first
   EXPECT_EQ(Run({"-o", "mine", "play.log"}), 3);
   EXPECT_EQ(system_.err, "plogx: cannot read mine: error 5\n");

@@ -1,0 +1,10 @@
+// The line every CSV export of plogx begins with, spelled out once for the
+// tests.
+#ifndef PLOG_TESTS_SUPPORT_EXPORT_HEADER_H_
+#define PLOG_TESTS_SUPPORT_EXPORT_HEADER_H_
+
+#include <string>
+
+inline const std::string kCsvHeader = "local_time,utc_time,artist,title,stored_title\r\n";
+
+#endif  // PLOG_TESTS_SUPPORT_EXPORT_HEADER_H_
