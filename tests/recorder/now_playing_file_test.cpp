@@ -62,8 +62,9 @@ TEST(NowPlayingFileTest, AReadOnlyFileIsRefusedAndKeepsItsLine) {
                   fs::perm_options::remove);
   if (std::ofstream(name, std::ios::app).is_open()) {
     fs::permissions(name, fs::perms::owner_write, fs::perm_options::add);
-    GTEST_SKIP() << "this user writes read-only files (the superuser, under Wine too); "
-                    "NowPlayingFilePosixTest.AnotherUsersFileIsRefused covers it";
+    GTEST_SKIP() << "this user writes read-only files (the superuser, under Wine too); on "
+                    "Linux NowPlayingFilePosixTest.AnotherUsersFileIsRefused covers a file it "
+                    "may not write, on Windows this run leaves the refusal untested";
   }
   IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n");
   EXPECT_FALSE(result.ok);
