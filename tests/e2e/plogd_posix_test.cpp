@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +25,7 @@
 #include <vector>
 
 #include "tests/e2e/plogd_test_support.h"
+#include "tests/support/program_run_posix.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
@@ -193,19 +192,7 @@ int OpenDescriptors(long pid) {
   return error ? -1 : count;
 }
 
-class PlogdPosixTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string not_isolated = IsolateStopEvents();
-    if (!not_isolated.empty()) GTEST_SKIP() << "no stop socket of the tests' own: " << not_isolated;
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-    np_ = JoinPath(folder_, "np.txt");
-    log_ = JoinPath(folder_, "play.log");
-  }
-
-  std::string folder_, np_, log_;
-};
+class PlogdPosixTest : public PlogdFolderTest {};
 
 // The server's refusal, which the X library would print at every attempt, is
 // told once, in the recorder's own words.
@@ -226,8 +213,10 @@ TEST_F(PlogdPosixTest, RefusingXServerIsToldOnceInTheRecordersWords) {
       "plogd: no X display can be reached; player windows are not seen\n";
   EXPECT_EQ(result.err.substr(0, kNoDisplay.size()), kNoDisplay);
   EXPECT_EQ(result.err.find(kNoDisplay, 1), std::string::npos) << result.err;
-  for (size_t at = 0; at < result.err.size(); at = result.err.find('\n', at) + 1) {
-    EXPECT_EQ(result.err.substr(at, 7), "plogd: ") << result.err;
+  EXPECT_TRUE(!result.err.empty() && result.err.back() == '\n')
+      << "a line cut short: " << result.err;
+  for (const std::string& line : Lines(result.err)) {
+    EXPECT_EQ(line.substr(0, 7), "plogd: ") << result.err;
   }
 }
 
@@ -335,59 +324,21 @@ TEST_F(PlogdPosixTest, FloodOfMalformedDatagramsNeitherHoldsSamplingNorLosesSigt
 // once logger has ended, and no X display: the first step's line about the
 // display goes nowhere, and the recorder runs on and stops in order.
 TEST_F(PlogdPosixTest, StandardErrorThatNobodyReadsLeavesTheRecorderRunning) {
+  ScopedVariable display("DISPLAY", nullptr);
+  ScopedVariable source("PLOGD_SOURCE", "window");
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
   close(ends[0]);
-  std::vector<std::string> environment = {"PLOGD_SOURCE=window"};
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string text = *entry;
-    if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("PLOGD_SOURCE=", 0) != 0) {
-      environment.push_back(text);
-    }
-  }
-  std::vector<char*> envp;
-  for (std::string& text : environment) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  std::string program = ProgramPath("plogd");
-  std::vector<std::string> words = {program, np_, "<", ">", "idle"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-  // SIGPIPE as a shell leaves it, whatever this test program does with it.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = -1;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+  auto recorder = StartProgramOn("plogd", {np_, "<", ">", "idle"}, nothing, nothing, ends[1]);
+  close(nothing);
   close(ends[1]);
-  ASSERT_EQ(spawned, 0);
+  ASSERT_NE(recorder, nullptr);
 
   // Written after the first step's line about the display.
   EXPECT_SHOWN(np_, "idle\r\n");
   EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOutcomeMs);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0) << "128 + 13: ended by SIGPIPE";
   EXPECT_EQ(Shown(np_), "idle\r\n");
 }
 

@@ -11,24 +11,22 @@
 
 #include "tests/e2e/plogd_test_support.h"
 #include "tests/support/private_session_bus_posix.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
-class PlogdTellingTest : public ::testing::Test {
+class PlogdTellingTest : public PlogdFolderTest {
  protected:
   void SetUp() override {
+    PlogdFolderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-    std::string not_isolated = IsolateStopEvents();
-    if (!not_isolated.empty()) GTEST_SKIP() << "no stop socket of the tests' own: " << not_isolated;
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-    np_ = JoinPath(folder_, "np.txt");
-    log_ = JoinPath(folder_, "play.log");
-    unsetenv("PLOGD_SOURCE");
-    unsetenv("PLOGD_NOW_PLAYING_ENCODING");
   }
 
-  std::string folder_, np_, log_;
+  // The recorder's defaults, whatever the environment held: a value of the
+  // user's could change the source or add a line.
+  ScopedVariable source_{"PLOGD_SOURCE", nullptr};
+  ScopedVariable encoding_{"PLOGD_NOW_PLAYING_ENCODING", nullptr};
 };
 
 TEST_F(PlogdTellingTest, HelpAndVersionTouchNothingAndHandOverFromNoRecorder) {
@@ -60,10 +58,7 @@ TEST_F(PlogdTellingTest, HelpAndVersionTouchNothingAndHandOverFromNoRecorder) {
 // The lines of `err` that name `what`.
 std::string LinesNaming(const std::string& err, const std::string& what) {
   std::string kept;
-  for (size_t at = 0, end; at < err.size(); at = end + 1) {
-    end = err.find('\n', at);
-    if (end == std::string::npos) end = err.size();
-    std::string line = err.substr(at, end - at);
+  for (const std::string& line : Lines(err)) {
     if (line.find(what) != std::string::npos) kept += line + "\n";
   }
   return kept;

@@ -13,16 +13,13 @@
 
 namespace {
 
-class PlogdTest : public ::testing::Test {
+class PlogdTest : public PlogdFolderTest {
  protected:
   void SetUp() override {
-    std::string not_isolated = IsolateStopEvents();
-    if (!not_isolated.empty()) GTEST_SKIP() << "no stop event of the tests' own: " << not_isolated;
+    PlogdFolderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
   }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
 
   // Runs plogd to its end; it never writes to any console.
   int RunPlogd(const std::vector<std::string>& arguments) {
@@ -31,8 +28,6 @@ class PlogdTest : public ::testing::Test {
     EXPECT_EQ(result.err, "");
     return result.exit_code;
   }
-
-  std::string folder_;
 };
 
 TEST_F(PlogdTest, ExitCodesWithoutARecorder) {

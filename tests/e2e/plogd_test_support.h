@@ -1,5 +1,6 @@
-// Helpers of the recorder's end-to-end tests: the stand-in player, waiting
-// for the now-playing file, and the play log's records.
+// Helpers of the recorder's end-to-end tests: a folder of the test's own, the
+// stand-in player, waiting for the now-playing file, the play log's records
+// and the lines of standard error.
 #ifndef PLOG_TESTS_E2E_PLOGD_TEST_SUPPORT_H_
 #define PLOG_TESTS_E2E_PLOGD_TEST_SUPPORT_H_
 
@@ -20,6 +21,23 @@
 
 // Long enough for a recorder step (once a second) on a loaded machine.
 constexpr int kOutcomeMs = 10000;
+
+// A test with the recorders' stop event of its own, or skipped when it has
+// none, and a fresh folder; `np_` and `log_` name np.txt and play.log there.
+class PlogdFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string not_isolated = IsolateStopEvents();
+    if (!not_isolated.empty()) GTEST_SKIP() << "no stop event of the tests' own: " << not_isolated;
+    folder_ = MakeTempFolder();
+    ASSERT_FALSE(folder_.empty());
+    np_ = File("np.txt");
+    log_ = File("play.log");
+  }
+  std::string File(const std::string& name) { return JoinPath(folder_, name); }
+
+  std::string folder_, np_, log_;
+};
 
 // Polls `done` until it gives true; false when the time runs out.
 template <typename Condition>
@@ -152,6 +170,18 @@ inline void ExpectStampsWithin(const std::vector<Record>& records, PackedDateTim
     EXPECT_GE(record.stamp, previous);
     previous = record.stamp;
   }
+}
+
+// The lines of `text` without their '\n'; what follows the last '\n' is a
+// line too, so that a line cut short is seen.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
 }
 
 // The tests need a display for the player's window (scripts/test starts Xvfb).

@@ -15,6 +15,7 @@
 
 #include "tests/e2e/plogds_test_support.h"
 #include "tests/support/play_log_bytes.h"
+#include "tests/support/program_run_posix.h"
 
 namespace {
 
@@ -84,26 +85,16 @@ TEST_F(PlogdsPosixTest, ASymbolicLinkToTheLogIsNoReport) {
 TEST_F(PlogdsPosixTest, ABrokenStandardOutputLosesNoReport) {
   const std::string log = File("play.log"), report = File("top.txt");
   ASSERT_TRUE(WriteWholeFile(log, RecordBytes(kStamp, "title")));
-  std::string path = ProgramPath("plogds");
-  std::vector<std::string> words{path, log, report, "5", "2147483647"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
   int output[2];
-  ASSERT_EQ(pipe(output), 0);
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
   close(output[0]);  // no reader: every write to it breaks
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    dup2(output[1], 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  auto plogds =
+      StartProgramOn("plogds", {log, report, "5", "2147483647"}, nothing, output[1], STDERR_FILENO);
+  close(nothing);
   close(output[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_NE(plogds, nullptr);
+  EXPECT_EQ(plogds->Wait(RunOptions().timeout_ms), 0) << "128 + 13: ended by SIGPIPE";
   EXPECT_EQ(ReadWholeFile(report).value_or("").size(), 160u + 79u);
 }
 

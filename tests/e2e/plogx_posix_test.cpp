@@ -2,13 +2,13 @@
 // permissions of a replaced export, a locale whose code page the C library
 // cannot convert, a full standard output (/dev/full) and the progress line on
 // a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <limits.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "tests/e2e/plogx_test_support.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_run_posix.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
@@ -35,6 +36,19 @@ const std::string kRow =
     "2026-06-01T10:00:00,2026-06-01T10:00:00Z,Caf\xC3\xA9,\xC3\x9C"
     "ber,Caf\xC3\xA9 - \xC3\x9C"
     "ber\r\n";
+
+// Sets this process's umask, which the programs it starts inherit, for as
+// long as a scope lasts, so that a test that returns early gives it back.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : earlier_(umask(mask)) {}
+  ~ScopedUmask() { umask(earlier_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t earlier_;
+};
 
 class PlogxPosixTest : public PlogxFolderTest {
  protected:
@@ -115,7 +129,7 @@ TEST_F(PlogxPosixTest, ALinkIntoAMissingFolderStaysALink) {
 // A private export stays private, a shared one shared; a new one gets what the
 // umask gives.
 TEST_F(PlogxPosixTest, AReplacedExportKeepsItsModeAndOwner) {
-  const mode_t old_umask = umask(022);
+  ScopedUmask mask(022);
   const std::string out = File("history.csv");
   for (mode_t mode : {0600, 0640, 0664}) {
     SCOPED_TRACE(mode);
@@ -138,7 +152,6 @@ TEST_F(PlogxPosixTest, AReplacedExportKeepsItsModeAndOwner) {
   struct stat info;
   ASSERT_EQ(stat(fresh.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
-  umask(old_umask);
 }
 
 // A user who may not give a file away keeps the old export's group where they
@@ -225,35 +238,29 @@ HeldRun RunHeldBack(const std::string& log, bool err_on_terminal) {
     struct termios raw;
     cfmakeraw(&raw);
     if (openpty(&err_read, &err_write, nullptr, &raw, nullptr) != 0) return run;
+    fcntl(err_read, F_SETFD, FD_CLOEXEC);
+    fcntl(err_write, F_SETFD, FD_CLOEXEC);
   } else {
     int err[2];
-    if (pipe(err) != 0) return run;
+    if (pipe2(err, O_CLOEXEC) != 0) return run;
     err_read = err[0];
     err_write = err[1];
   }
-  if (pipe(out) != 0) return run;
-  std::string path = ProgramPath("plogx");
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err_write, STDERR_FILENO);
-    close(out[0]);
-    close(out[1]);
-    close(err_read);
-    close(err_write);
-    execl(path.c_str(), path.c_str(), log.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (pipe2(out, O_CLOEXEC) != 0) return run;
+  int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  auto plogx = StartProgramOn("plogx", {log}, nothing, out[1], err_write);
+  close(nothing);
   close(out[1]);
   close(err_write);
   // A terminal holds only a few KiB: its side is read all along.
   std::thread err_reader([&] { run.err = ReadToEnd(err_read); });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  run.out = ReadToEnd(out[0]);
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    run.exit_code = WEXITSTATUS(status);
+  std::thread out_reader([&] { run.out = ReadToEnd(out[0]); });
+  if (plogx != nullptr) {
+    run.exit_code = plogx->Wait(RunOptions().timeout_ms).value_or(-1);
+    plogx.reset();  // killed if it still runs, which ends both readers
   }
+  out_reader.join();
   err_reader.join();
   return run;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/support/program_run.h"
+#include "tests/support/program_run_posix.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
@@ -36,6 +37,9 @@ void CloseIfOpen(int& fd) {
 
 // Starts `name` with its standard streams on the given descriptors; the
 // child's copies of the pipe ends are closed in the child by O_CLOEXEC.
+// SIGPIPE goes back to its default there, as a shell leaves it: StartProgram
+// ignores it in this process, and whether a program under test ignores it
+// must not depend on which test ran first.
 pid_t Spawn(const std::string& name, const std::vector<std::string>& arguments,
             const RunOptions& options, int in, int out, int err) {
   std::string path = ProgramPath(name);
@@ -52,6 +56,7 @@ pid_t Spawn(const std::string& name, const std::vector<std::string>& arguments,
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
+  signal(SIGPIPE, SIG_DFL);
   if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(126);
   execv(argv[0], argv.data());
   _exit(127);
@@ -204,6 +209,14 @@ std::unique_ptr<RunningProgram> StartProgram(const std::string& name,
     return nullptr;
   }
   return std::make_unique<PosixRunningProgram>(pid, in_pipe[1]);
+}
+
+std::unique_ptr<RunningProgram> StartProgramOn(const std::string& name,
+                                               const std::vector<std::string>& arguments, int in,
+                                               int out, int err, const RunOptions& options) {
+  pid_t pid = Spawn(name, arguments, options, in, out, err);
+  if (pid <= 0) return nullptr;
+  return std::make_unique<PosixRunningProgram>(pid, -1);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
