@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "common/replacement_mode_posix.h"
 #include "common/standard_streams.h"
 #include "export/export_system.h"
 
@@ -59,17 +60,7 @@ class PosixExportSystem : public ExportSystem {
     std::string pattern = name + ".plogx-XXXXXX";
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return PosixError();
-    // mkostemp gives 0600; a new export gets the modes any new file would, a
-    // replacing one those of the file it replaces.
-    if (replaces) {
-      // Only root may give a file away; a user in the old file's group keeps it.
-      [[maybe_unused]] int given = fchown(fd, old.st_uid, old.st_gid);
-      fchmod(fd, old.st_mode & 07777);
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      fchmod(fd, 0666 & ~mask);
-    }
+    TakeReplacementMode(fd, replaces ? &old : nullptr);
     *temporary = pattern;
     file->value = fd;
     return IoResult{};

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/replacement_mode_posix.h"
 #include "recorder/now_playing_file.h"
 
 namespace {
@@ -38,18 +39,7 @@ bool ReplaceByRename(const ShortText& name, std::string_view line) {
   std::snprintf(temporary, sizeof(temporary), "%s.XXXXXX", name.c_str());
   int fd = mkostemp(temporary, O_CLOEXEC);
   if (fd < 0) return false;
-  // mkostemp makes the file for its owner alone: the old file's mode stays,
-  // and its owner where the superuser may give it away; a new name gets the
-  // mode of any new file.
-  if (exists) {
-    // Only the superuser may give a file away; for others it is theirs already.
-    [[maybe_unused]] int given = fchown(fd, old.st_uid, old.st_gid);
-    fchmod(fd, old.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
+  TakeReplacementMode(fd, exists ? &old : nullptr);
   bool written = WriteAll(fd, line);
   bool closed = close(fd) == 0;
   if (written && closed && rename(temporary, name.c_str()) == 0) return true;

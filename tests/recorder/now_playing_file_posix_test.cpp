@@ -1,6 +1,6 @@
 // What the Linux replacement leaves alone: a device and a link are written
 // through, never renamed over; another user's file is not replaced; the
-// file's permissions stay.
+// file's permissions stay, and a new one gets what the umask leaves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,6 +27,22 @@ TEST(NowPlayingFilePosixTest, ADeviceIsWrittenThroughNotReplaced) {
   struct stat status;
   ASSERT_EQ(lstat(device.c_str(), &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A name made new gets the mode of any new file, not the 0600 of the
+// temporary file it starts as.
+TEST(NowPlayingFilePosixTest, ANewFileGetsTheModeTheUmaskLeaves) {
+  const std::string folder = MakeTempFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string name = JoinPath(folder, "np.txt");
+  const mode_t earlier = umask(027);
+  const bool replaced = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n").ok;
+  umask(earlier);
+  EXPECT_TRUE(replaced);
+  struct stat status;
+  ASSERT_EQ(stat(name.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadWholeFile(name), "new\r\n");
 }
 
 TEST(NowPlayingFilePosixTest, ALinkIsWrittenThroughAndPermissionsStay) {
