@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/standard_streams.h"
@@ -19,6 +20,14 @@ IoResult WriteAll(StandardStream stream, std::string_view bytes) {
     result.bytes += static_cast<size_t>(put);
   }
   return result;
+}
+
+bool StreamMayReach(StandardStream stream, const std::string& name) {
+  const int fd = stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+  struct stat open_file, named;
+  if (fstat(fd, &open_file) != 0 || !S_ISREG(open_file.st_mode)) return false;
+  if (stat(name.c_str(), &named) != 0) return false;
+  return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
 void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

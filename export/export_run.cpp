@@ -210,6 +210,19 @@ IoResult Run::ReadHead(const std::string& name, std::string* head) {
 
 int Run::Export(const ExportOptions& options) {
   const std::string& log = options.play_log;
+  const bool to_file = !options.output.empty();
+  // Nothing of the run, its export, its progress or its messages, ever lands
+  // in the log, and where a stream may lead into it nothing is written there.
+  if (system_.StreamMayReach(StandardStream::Error, log)) {
+    if (!system_.StreamMayReach(StandardStream::Output, log)) {
+      system_.WriteStandardOutput("plogx: standard error leads into the play log " + log +
+                                  "; nothing was written\n");
+    }
+    return kExitOutput;
+  }
+  if (!to_file && system_.StreamMayReach(StandardStream::Output, log)) {
+    return Fail(kExitOutput, "will not write standard output: it is the play log " + log);
+  }
   TitleText text;
   const int code_page = options.code_page ? *options.code_page : SystemOemCodePage();
   if (!text.Load(code_page)) {
@@ -225,18 +238,17 @@ int Run::Export(const ExportOptions& options) {
     return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(reader.error_code()));
   }
 
-  const bool to_file = !options.output.empty();
   const std::string shown_output = to_file ? options.output : "standard output";
   if (to_file && options.output.size() > ShortText::kMaxLength) {
     return Fail(kExitOutput,
                 "cannot write " + shown_output + ": the name is longer than 255 bytes");
   }
-  // The export never goes into the log, by whatever name or link.
+  // The export file never takes the place of the log, by whatever name or link.
   FileFacts log_facts, out_facts;
   IoResult looked = files_.Inspect(ShortText(log), &log_facts);
-  IoResult out_looked = to_file ? files_.Inspect(ShortText(options.output), &out_facts)
-                                : files_.InspectOpen(system_.StandardOutput(), &out_facts);
-  if (looked.ok && out_looked.ok && log_facts.kind == FileKind::Regular &&
+  IoResult out_looked;
+  if (to_file) out_looked = files_.Inspect(ShortText(options.output), &out_facts);
+  if (to_file && looked.ok && out_looked.ok && log_facts.kind == FileKind::Regular &&
       out_facts.kind == FileKind::Regular && log_facts.identity == out_facts.identity) {
     return Fail(kExitOutput, "will not write " + shown_output + ": it is the play log " + log);
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/file_system.h"
+#include "common/standard_streams.h"
 
 class ExportSystem {
  public:
@@ -22,8 +23,8 @@ class ExportSystem {
   // Milliseconds of a clock that never goes back.
   virtual int64_t Milliseconds() = 0;
 
-  // Standard output as an open file, to be looked at (FileSystem::InspectOpen).
-  virtual FileHandle StandardOutput() = 0;
+  // Whether `stream` may lead into the file `name` (StreamMayReach).
+  virtual bool StreamMayReach(StandardStream stream, const std::string& name) = 0;
 
   // Creates a new, empty file in the folder of `name` (links already
   // followed: FileSystem::LinkTarget), under a name of its own, given in

@@ -48,7 +48,9 @@ class PosixExportSystem : public ExportSystem {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
   }
 
-  FileHandle StandardOutput() override { return FileHandle{STDOUT_FILENO}; }
+  bool StreamMayReach(StandardStream stream, const std::string& name) override {
+    return ::StreamMayReach(stream, name);
+  }
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {

@@ -48,8 +48,8 @@ class Win32ExportSystem : public ExportSystem {
   }
   int64_t Milliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
-  FileHandle StandardOutput() override {
-    return FileHandle{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
+  bool StreamMayReach(StandardStream stream, const std::string& name) override {
+    return ::StreamMayReach(stream, name);
   }
 
   IoResult CreateBeside(const std::string& name, std::string* temporary,

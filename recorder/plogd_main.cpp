@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
   TitleCapture wine(PlatformWinePlayerWindow(), code_page);
   ConditionReport report(lines);
   const bool recording = !words.empty() && !IsStopCommand(words[0]);
+  // A line on standard output or error must never become a record.
+  if (recording && words.size() >= 5 && StreamsLeadIntoLog("plogd", words[4])) {
+    return kExitUnsafeFiles;
+  }
   SourceChoice choice;
   if (!ParseSourceChoice(Environment("PLOGD_SOURCE"), &choice) && recording) {
     lines.Write("plogd: PLOGD_SOURCE is not auto, window or mpris; auto is used", 0);

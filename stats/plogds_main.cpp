@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     PlatformConsole().WriteRaw(VersionLine("plogds"));
     return 0;
   }
+  // The banner and the messages must never become records.
+  if (!arguments.empty() && StreamsLeadIntoLog("plogds", arguments[0])) return kExitLogFailed;
   CountingHeapMeasure heap;
   return StatisticsRun(arguments, PlatformFileSystem(), PlatformClock(), PlatformConsole(), heap);
 }

@@ -29,7 +29,9 @@ class MemoryExportSystem : public ExportSystem {
   void WriteStandardError(std::string_view bytes) override { err.append(bytes); }
   bool StandardErrorIsTerminal() override { return terminal; }
   int64_t Milliseconds() override { return now += tick; }
-  FileHandle StandardOutput() override { return standard_output; }
+  bool StreamMayReach(StandardStream stream, const std::string& name) override {
+    return (stream == StandardStream::Output ? output_leads_into : error_leads_into) == name;
+  }
   IoResult CreateBeside(const std::string& name, std::string* temporary,
                         FileHandle* file) override {
     *temporary = name + ".new";
@@ -56,7 +58,7 @@ class MemoryExportSystem : public ExportSystem {
     return "error " + std::to_string(error_code);
   }
 
-  FileHandle standard_output;  // a file of the test's MemoryFileSystem
+  std::string output_leads_into, error_leads_into;  // a file name, where a stream leads
   std::string out, err;
   std::map<std::string, std::string> files;
   bool terminal = false;
@@ -85,13 +87,8 @@ class ExportRunTest : public ::testing::Test {
     files_.SetContents("play.log", log);
     NewSystem();
   }
-  // Standard output is looked at through the file seam, as a file of its own.
   void NewSystem() {
     system_ = MemoryExportSystem();
-    if (standard_output_.value == -1) {
-      ASSERT_TRUE(files_.Open("standard output", OpenMode::CreateText, &standard_output_).ok);
-    }
-    system_.standard_output = standard_output_;
     system_.files["out.csv"] = "the old export";
   }
   int Run(const std::vector<std::string>& words) {
@@ -99,7 +96,6 @@ class ExportRunTest : public ::testing::Test {
   }
 
   MemoryFileSystem files_;
-  FileHandle standard_output_;
   MemoryExportSystem system_;
   UtcZone zone_;
 };
@@ -124,7 +120,6 @@ TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     files_ = MemoryFileSystem();
-    standard_output_ = FileHandle();
     SetUp();
     c.fail(files_, system_);
     EXPECT_EQ(Run({"-o", "out.csv", "play.log"}), c.code);
@@ -199,6 +194,45 @@ TEST_F(ExportRunTest, AnOutputThatCannotBeToldIsRefusedFirst) {
   EXPECT_EQ(Run({"-o", "mine", "play.log"}), 3);
   EXPECT_EQ(system_.err, "plogx: cannot read mine: error 5\n");
   EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+}
+
+TEST_F(ExportRunTest, NothingIsWrittenToAStreamThatLeadsIntoTheLog) {
+  struct Case {
+    const char* name;
+    const char* output_leads_into;
+    const char* error_leads_into;
+    std::vector<std::string> words;
+    int code;
+    std::string out, err;
+  };
+  const std::string kOutIsLog = "plogx: will not write standard output: it is the play log play.log\n";
+  const std::string kErrIsLog =
+      "plogx: standard error leads into the play log play.log; nothing was written\n";
+  const Case kCases[] = {
+      {"standard output", "play.log", "", {"play.log"}, 3, "", kOutIsLog},
+      {"standard error", "", "play.log", {"play.log"}, 3, kErrIsLog, ""},
+      {"standard error, the export into a file", "", "play.log", {"-o", "out.csv", "play.log"},
+       3, kErrIsLog, ""},
+      {"both", "play.log", "play.log", {"play.log"}, 3, "", ""},
+      {"both, the export into a file", "play.log", "play.log", {"-o", "out.csv", "play.log"}, 3,
+       "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    NewSystem();
+    system_.output_leads_into = c.output_leads_into;
+    system_.error_leads_into = c.error_leads_into;
+    EXPECT_EQ(Run(c.words), c.code);
+    EXPECT_EQ(system_.out, c.out);
+    EXPECT_EQ(system_.err, c.err);
+    EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+  }
+  // Standard output is not written when the export goes into a file.
+  NewSystem();
+  system_.output_leads_into = "play.log";
+  EXPECT_EQ(Run({"-o", "out.csv", "play.log"}), 0);
+  EXPECT_EQ(system_.out, "");
+  EXPECT_EQ(system_.files["out.csv"].substr(0, 11), "local_time,");
 }
 
 TEST_F(ExportRunTest, BrokenStandardOutputIsAnOutputFailure) {

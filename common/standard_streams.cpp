@@ -1,0 +1,15 @@
+#include "common/standard_streams.h"
+
+bool StreamsLeadIntoLog(std::string_view program, const std::string& log) {
+  const bool output = StreamMayReach(StandardStream::Output, log);
+  const bool error = StreamMayReach(StandardStream::Error, log);
+  if (!output && !error) return false;
+  // Told where it can be: on the stream that does not lead into the log.
+  if (!output || !error) {
+    std::string line(program);
+    line += output ? ": standard output" : ": standard error";
+    line += " leads into the play log " + log + "; nothing was written\n";
+    WriteAll(output ? StandardStream::Error : StandardStream::Output, line);
+  }
+  return true;
+}
