@@ -4,6 +4,7 @@
 #define PLOG_TESTS_SUPPORT_PROGRAM_RUN_POSIX_H_
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,8 @@
 std::unique_ptr<RunningProgram> StartProgramOn(const std::string& name,
                                                const std::vector<std::string>& arguments, int in,
                                                int out, int err, const RunOptions& options = {});
+
+// The names in `folder`, without "." and ".."; empty where it cannot be read.
+std::set<std::string> FolderNames(const std::string& folder);
 
 #endif  // PLOG_TESTS_SUPPORT_PROGRAM_RUN_POSIX_H_
