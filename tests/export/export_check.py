@@ -6,7 +6,12 @@
                                             checks the rendered DOM and the screenshot
   export_check.py check-listens LOG LISTENS parses each line of the JSON Lines as JSON and
                                             matches it with the log's plays (TZ=UTC)
+  export_check.py check-csv LOG CSV         reads the CSV export with Python's csv module and
+                                            matches each row with the log's plays (TZ=UTC)
+  export_check.py check-scrobbler LOG FILE  reads the scrobbler log as tab-separated fields
+                                            with Python's csv module and matches its entries
 """
+import csv
 import datetime
 import html.parser
 import json
@@ -151,7 +156,8 @@ def check_page(expected, dom, png):
     return 1 if failures else 0
 
 
-def check_listens(log, listens):
+def read_plays(log):
+    """(moment, stored title, artist or '', title) of each whole record, in UTC."""
     data, pos, plays = open(log, 'rb').read(), 0, []
     while pos + 5 <= len(data):
         stamp, length = struct.unpack('<IB', data[pos:pos + 5])
@@ -164,9 +170,59 @@ def check_listens(log, listens):
                                    tzinfo=datetime.timezone.utc)
         artist, dash, track = title.partition(' - ')
         if not dash or not artist or not track:
-            artist, track = '[unknown]', title
-        plays.append((int(moment.timestamp()), artist, track))
+            artist, track = '', title
+        plays.append((moment, title, artist, track))
         pos += 5 + length
+    return plays
+
+
+def report(what, failures, parsed, plays, done):
+    if parsed != plays:
+        failures.append('%d read, %d plays; first differing: %r' % (
+            len(parsed), len(plays),
+            next(((a, b) for a, b in zip(parsed, plays) if a != b), None)))
+    for failure in failures:
+        print(what + ': ' + failure)
+    if not failures:
+        print(what + ': ' + done % len(parsed))
+    return 1 if failures else 0
+
+
+def check_csv(log, export):
+    plays = [(m.strftime('%Y-%m-%dT%H:%M:%S'), m.strftime('%Y-%m-%dT%H:%M:%SZ'), artist, track,
+              title) for m, title, artist, track in read_plays(log)]
+    with open(export, encoding='utf-8', newline='') as text:
+        rows = [tuple(row) for row in csv.reader(text, strict=True)]
+    failures = []
+    if rows[:1] != [('local_time', 'utc_time', 'artist', 'title', 'stored_title')]:
+        failures.append('the header is %r' % (rows[:1],))
+    return report('csv', failures, rows[1:], plays, '%d rows read by the csv module')
+
+
+def check_scrobbler(log, export):
+    def field(text):  # the format's rule: a tab or a line end becomes a blank
+        return text.replace('\r\n', ' ').replace('\t', ' ').replace('\r', ' ').replace('\n', ' ')
+    plays = [(field(artist) or '[unknown]', field(track), int(m.timestamp()))
+             for m, _, artist, track in read_plays(log)]
+    with open(export, encoding='utf-8', newline='') as text:
+        lines = text.read().split('\n')
+    failures = [] if lines[-1] == '' else ['the last line has no line end']
+    if lines[:3] != ['#AUDIOSCROBBLER/1.1', '#TZ/UTC', lines[2]] or \
+            not lines[2].startswith('#CLIENT/plog '):
+        failures.append('the opening is %r' % (lines[:3],))
+    parsed = []
+    for number, row in enumerate(csv.reader(lines[3:-1], delimiter='\t', quoting=csv.QUOTE_NONE),
+                                 4):
+        if len(row) != 8 or row[1] != '' or row[3] != '' or row[5] != 'L' or row[7] != '':
+            failures.append('line %d: %r' % (number, row))
+            continue
+        parsed.append((row[0], row[2], int(row[6])))
+    return report('scrobbler', failures, parsed, plays, '%d entries read as tab-separated fields')
+
+
+def check_listens(log, listens):
+    plays = [(int(m.timestamp()), artist or '[unknown]', track)
+             for m, _, artist, track in read_plays(log)]
     lines = open(listens, 'rb').read().split(b'\n')
     failures = [] if lines[-1] == b'' else ['the last line has no line end']
     parsed = []
@@ -179,15 +235,8 @@ def check_listens(log, listens):
                 failures.append('line %d: no submission client' % number)
         except (ValueError, KeyError, TypeError) as error:
             failures.append('line %d: %s' % (number, error))
-    if parsed != plays:
-        failures.append('%d listens parsed, %d plays; first differing: %r' % (
-            len(parsed), len(plays),
-            next(((a, b) for a, b in zip(parsed, plays) if a != b), None)))
-    for failure in failures:
-        print('listens: ' + failure)
-    if not failures:
-        print('listens: %d lines parsed as JSON, each the play of its record' % len(parsed))
-    return 1 if failures else 0
+    return report('listens', failures, parsed, plays,
+                  '%d lines parsed as JSON, each the play of its record')
 
 
 if __name__ == '__main__':
@@ -195,5 +244,9 @@ if __name__ == '__main__':
         make_log(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == 'check-listens':
         sys.exit(check_listens(sys.argv[2], sys.argv[3]))
+    elif sys.argv[1] == 'check-csv':
+        sys.exit(check_csv(sys.argv[2], sys.argv[3]))
+    elif sys.argv[1] == 'check-scrobbler':
+        sys.exit(check_scrobbler(sys.argv[2], sys.argv[3]))
     else:
         sys.exit(check_page(*sys.argv[2:5]))
