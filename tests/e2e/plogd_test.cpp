@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -141,6 +142,45 @@ TEST_F(PlogdTest, ARecordCutShortIsCutOffBeforeTheFirstStep) {
   std::vector<Record> records = ReadRecords(log);
   EXPECT_EQ(Titles(records), (std::vector<std::string>{"abc", "Artist - Title"}));
   EXPECT_EQ(ReadWholeFile(log).value_or("").size(), whole.size() + 5 + 14);
+}
+
+// Killed at random moments while it starts, mends and appends, and started
+// again: every whole record stays as it was, and the log reads on in step.
+TEST_F(PlogdTest, AKillAtAnyMomentKeepsEveryWholeRecord) {
+  const std::string np = File("np.txt"), log = File("play.log");
+  StandInPlayer player;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> moment_ms(0, 2500);
+  std::string kept;  // the log's whole records after the last kill
+  for (int kill = 0; kill < 20; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    player.Show(std::to_string(kill) + ". Artist - Title " + std::to_string(kill) + " - Winamp");
+    auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
+    ASSERT_NE(recorder, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(moment_ms(random)));
+    recorder->Kill();
+    recorder->Wait(kOutcomeMs);
+    const std::string bytes = ReadWholeFile(log).value_or("");
+    ASSERT_EQ(bytes.compare(0, kept.size(), kept), 0) << "a whole record was changed or lost";
+    size_t end = 0;
+    ParseRecords(bytes, &end);
+    kept = bytes.substr(0, end);
+  }
+  auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
+  ASSERT_NE(recorder, nullptr);
+  player.Show("99. Artist - Last - Winamp");
+  EXPECT_SHOWN(np, "<Artist - Last>\r\n");
+  EXPECT_EQ(RunPlogd({"/U"}), 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  ASSERT_EQ(ReadWholeFile(log).value_or("").compare(0, kept.size(), kept), 0);
+  std::vector<Record> records = ReadRecords(log);  // fails on a record cut short
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back().title, "Artist - Last");
+  for (const Record& record : records) {
+    EXPECT_EQ(record.title.rfind("Artist - ", 0), 0u) << "a record out of step: " << record.title;
+  }
 }
 
 TEST_F(PlogdTest, StopWithinTheFirstSecondRunsOnlyTheFinalStep) {
