@@ -4,6 +4,7 @@
 
 #include "common/mend_torn_record.h"
 #include "common/play_log.h"
+#include "common/scoped_file.h"
 
 namespace {
 
@@ -11,22 +12,18 @@ namespace {
 class AppendTarget {
  public:
   explicit AppendTarget(FileSystem& files) : files_(files) {}
-  ~AppendTarget() {
-    if (open_) files_.Close(file_);
-  }
 
   bool Open(const ShortText& path) {
     // An existing log is opened for writing only; failing that, for whatever
     // reason, the second attempt also creates it.
-    open_ = files_.Open(path, OpenMode::WriteExisting, &file_).ok ||
-            (last_ = files_.Open(path, OpenMode::ReadWriteAlways, &file_)).ok;
-    return open_;
+    return file_.Open(files_, path, OpenMode::WriteExisting).ok ||
+           (last_ = file_.Open(files_, path, OpenMode::ReadWriteAlways)).ok;
   }
 
   // Moves to the end of the log and gives its size, or -1.
   int64_t SeekToEnd() {
     int64_t size = -1;
-    if (!(last_ = files_.Seek(file_, 0, SeekFrom::End, &size)).ok) return -1;
+    if (!(last_ = file_.Seek(0, SeekFrom::End, &size)).ok) return -1;
     return size;
   }
 
@@ -41,17 +38,16 @@ class AppendTarget {
   // back to `size`, so that no record cut short stays in the log to put every
   // later record out of step. True when the whole record went out.
   bool WriteRecord(int64_t size, const uint8_t* record, size_t length) {
-    IoResult written = files_.Write(file_, record, length);
+    IoResult written = file_.Write(record, length);
     if (written.ok && written.bytes == length) return true;
     last_ = written;
-    files_.CutBack(file_, size);
+    file_.CutBack(size);
     return false;
   }
 
  private:
   FileSystem& files_;
-  FileHandle file_;
-  bool open_ = false;
+  ScopedFile file_;
   IoResult last_;
 };
 

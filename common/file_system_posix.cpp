@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/file_system.h"
+#include "common/scoped_descriptor_posix.h"
 
 namespace {
 
@@ -70,16 +71,17 @@ class PosixFileSystem : public FileSystem {
       case OpenMode::CreateText:
       case OpenMode::OpenText: flags |= O_RDWR | O_CREAT; break;
     }
-    int fd;
+    ScopedDescriptor owned;
     do {
-      fd = open(name.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return PosixError();
+      owned = ScopedDescriptor(open(name.c_str(), flags, 0666));
+    } while (!owned.is_valid() && errno == EINTR);
+    if (!owned.is_valid()) return PosixError();
+    const int fd = owned.get();
     struct stat info;
-    if (fstat(fd, &info) != 0) return CloseAfter(fd, PosixError());
+    if (fstat(fd, &info) != 0) return PosixError();
     // Windows refuses to open a folder as a file; Linux opens it for reading.
-    if (S_ISDIR(info.st_mode)) return CloseAfter(fd, PosixError(EISDIR));
-    if (log_mode && !S_ISREG(info.st_mode)) return CloseAfter(fd, PosixError(EINVAL));
+    if (S_ISDIR(info.st_mode)) return PosixError(EISDIR);
+    if (log_mode && !S_ISREG(info.st_mode)) return PosixError(EINVAL);
     // A reader that holds the FIFO open but stops reading would block the
     // recorder's write for good once the pipe is full, and SA_RESTART would
     // keep it blocked past the stop signal: such a write is refused (EAGAIN).
@@ -87,18 +89,18 @@ class PosixFileSystem : public FileSystem {
     bool stays_nonblocking = mode == OpenMode::CreateText && S_ISFIFO(info.st_mode);
     int status = fcntl(fd, F_GETFL);
     if (!stays_nonblocking && (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
-      return CloseAfter(fd, PosixError());
+      return PosixError();
     }
     // A file without write permission is write-protected for everybody, root
     // included, as a read-only file is on Windows.
     bool writes = mode != OpenMode::ReadExisting;
     if (writes && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      return CloseAfter(fd, PosixError(EACCES));
+      return PosixError(EACCES);
     }
     if (mode == OpenMode::CreateText && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-      return CloseAfter(fd, PosixError());
+      return PosixError();
     }
-    file->value = fd;
+    file->value = owned.Release();
     return IoResult{};
   }
 
@@ -181,12 +183,6 @@ class PosixFileSystem : public FileSystem {
     if (fstat(ToFd(file), &info) != 0) return PosixError();
     *facts = FactsOf(info);
     return IoResult{};
-  }
-
- private:
-  static IoResult CloseAfter(int fd, IoResult failure) {
-    close(fd);
-    return failure;
   }
 };
 

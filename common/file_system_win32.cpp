@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "common/file_system.h"
+#include "common/scoped_handle_win32.h"
 
 namespace {
 
@@ -43,17 +44,18 @@ class Win32FileSystem : public FileSystem {
         log_mode = false;
         break;
     }
-    HANDLE handle = CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, security,
-                                creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return WindowsError();
+    ScopedHandle handle(CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    security, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.is_valid()) return WindowsError();
     // A device such as NUL or CON, or a pipe, opens like a file: the log must
     // be one on a disk.
-    if (log_mode && GetFileType(handle) != FILE_TYPE_DISK) {
-      CloseHandle(handle);
-      SetLastError(ERROR_BAD_FILE_TYPE);
-      return WindowsError();
+    if (log_mode && GetFileType(handle.get()) != FILE_TYPE_DISK) {
+      IoResult refused;
+      refused.ok = false;
+      refused.error_code = ERROR_BAD_FILE_TYPE;
+      return refused;
     }
-    file->value = reinterpret_cast<intptr_t>(handle);
+    file->value = reinterpret_cast<intptr_t>(handle.Release());
     return IoResult{};
   }
 
@@ -112,18 +114,16 @@ class Win32FileSystem : public FileSystem {
   IoResult Inspect(const ShortText& name, FileFacts* facts) override {
     // No access asked: the handle only tells what the file is. Backup
     // semantics let a folder open too.
-    HANDLE handle =
+    ScopedHandle handle(
         CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.is_valid()) {
       DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return WindowsError();
       *facts = FileFacts{};
       return IoResult{};
     }
-    IoResult result = InspectOpen(FileHandle{reinterpret_cast<intptr_t>(handle)}, facts);
-    CloseHandle(handle);
-    return result;
+    return InspectOpen(FileHandle{reinterpret_cast<intptr_t>(handle.get())}, facts);
   }
 
   IoResult InspectOpen(FileHandle file, FileFacts* facts) override {

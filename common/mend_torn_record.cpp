@@ -3,6 +3,7 @@
 #include "common/play_log.h"
 #include "common/play_log_reader.h"
 #include "common/record_walk.h"
+#include "common/scoped_file.h"
 
 namespace {
 
@@ -11,13 +12,12 @@ namespace {
 int64_t MissingBytes(FileSystem& files, const ShortText& path, int64_t end, int64_t size) {
   int64_t kept = size - end;
   if (kept < kRecordHeadBytes) return kRecordHeadBytes - kept;  // a length of 0 completes it
-  FileHandle file;
-  if (!files.Open(path, OpenMode::ReadExisting, &file).ok) return 0;
+  ScopedFile file;
+  if (!file.Open(files, path, OpenMode::ReadExisting).ok) return 0;
   uint8_t length = 0;
   int64_t at = 0;
-  bool read = files.Seek(file, end + kStampBytes, SeekFrom::Begin, &at).ok &&
-              files.Read(file, &length, 1).bytes == 1;
-  files.Close(file);
+  bool read =
+      file.Seek(end + kStampBytes, SeekFrom::Begin, &at).ok && file.Read(&length, 1).bytes == 1;
   return read ? kRecordHeadBytes + length - kept : 0;
 }
 
@@ -26,26 +26,24 @@ int64_t MissingBytes(FileSystem& files, const ShortText& path, int64_t end, int6
 // append-only file), the record completed with zero bytes so that the records
 // after it stay in step. The new end, or -1.
 int64_t Mend(FileSystem& files, const ShortText& path, int64_t end) {
-  FileHandle file;
-  if (!files.Open(path, OpenMode::WriteExisting, &file).ok) return -1;
+  ScopedFile file;
+  if (!file.Open(files, path, OpenMode::WriteExisting).ok) return -1;
   int64_t mended = -1;
   int64_t size = -1;
   // Only a tail shorter than any record is taken off: a log that changed
   // since the walk is left as it is, and the next append looks again.
-  if (files.Seek(file, 0, SeekFrom::End, &size).ok && size > end &&
-      size - end < kLongestRecordBytes) {
+  if (file.Seek(0, SeekFrom::End, &size).ok && size > end && size - end < kLongestRecordBytes) {
     int64_t missing = 0;
     int64_t at = -1;
-    if (files.CutBack(file, end).ok) {
+    if (file.CutBack(end).ok) {
       mended = end;
     } else if ((missing = MissingBytes(files, path, end, size)) > 0 &&
-               files.Seek(file, 0, SeekFrom::End, &at).ok && at == size) {
+               file.Seek(0, SeekFrom::End, &at).ok && at == size) {
       static const uint8_t kZeros[kLongestRecordBytes] = {};
-      IoResult written = files.Write(file, kZeros, static_cast<size_t>(missing));
+      IoResult written = file.Write(kZeros, static_cast<size_t>(missing));
       if (written.ok && written.bytes == static_cast<size_t>(missing)) mended = size + missing;
     }
   }
-  files.Close(file);
   return mended;
 }
 
@@ -58,7 +56,6 @@ StreamStatus WalkToEnd(FileSystem& files, const ShortText& path, int64_t from, i
   PlayRecord record;
   while (walk.Next(&record)) {
   }
-  reader.Close();
   *end = walk.end();
   return walk.status();
 }

@@ -4,8 +4,6 @@
 
 PlayLogReader::PlayLogReader(FileSystem& files) : files_(files) {}
 
-PlayLogReader::~PlayLogReader() { Close(); }
-
 void PlayLogReader::Fail(StreamStatus status, uint32_t error_code) {
   if (status_ != StreamStatus::Ok) return;  // the first failure stands until Close
   status_ = status;
@@ -14,11 +12,10 @@ void PlayLogReader::Fail(StreamStatus status, uint32_t error_code) {
 
 void PlayLogReader::Open(const ShortText& path) {
   Close();
-  buffer_ = new uint8_t[kBufferSize];
+  buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
   status_ = StreamStatus::Ok;
   error_code_ = 0;
-  IoResult opened = files_.Open(path, OpenMode::ReadExisting, &file_);
-  open_ = opened.ok;
+  IoResult opened = file_.Open(files_, path, OpenMode::ReadExisting);
   if (!opened.ok) Fail(StreamStatus::OpenFailed, opened.error_code);
 }
 
@@ -41,7 +38,7 @@ int32_t PlayLogReader::Size() {
   // answer the file system could give now too. A record costs no system call.
   if (BufferedRecordBytes() != 0) return static_cast<int32_t>(last_size_);
   int64_t size = 0;
-  IoResult measured = files_.Seek(file_, 0, SeekFrom::End, &size);
+  IoResult measured = file_.Seek(0, SeekFrom::End, &size);
   if (!measured.ok) {
     Fail(StreamStatus::AccessFailed, measured.error_code);
     return -1;
@@ -65,7 +62,7 @@ bool PlayLogReader::Buffer(size_t n) {
   file_position_ = Position();
   buffered_ = next_ = 0;
   if (system_position_ != file_position_) {
-    IoResult moved = files_.Seek(file_, file_position_, SeekFrom::Begin, &system_position_);
+    IoResult moved = file_.Seek(file_position_, SeekFrom::Begin, &system_position_);
     if (!moved.ok) {
       Fail(StreamStatus::AccessFailed, moved.error_code);
       return false;
@@ -78,7 +75,7 @@ bool PlayLogReader::Buffer(size_t n) {
     size_t free = kBufferSize - buffered_;
     size_t wanted = room < static_cast<int64_t>(free) ? static_cast<size_t>(room) : free;
     IoResult read;
-    if (wanted > 0) read = files_.Read(file_, buffer_ + buffered_, wanted);
+    if (wanted > 0) read = file_.Read(buffer_.get() + buffered_, wanted);
     if (!read.ok) {
       Fail(StreamStatus::AccessFailed, read.error_code);
       return false;
@@ -101,7 +98,7 @@ const uint8_t* PlayLogReader::TakeRecord() {
   while (Buffer(wanted)) {
     size_t length = kRecordHeadBytes + buffer_[next_ + kStampBytes];
     if (buffered_ - next_ >= length) {
-      const uint8_t* record = buffer_ + next_;
+      const uint8_t* record = buffer_.get() + next_;
       next_ += length;
       return record;
     }
@@ -111,10 +108,8 @@ const uint8_t* PlayLogReader::TakeRecord() {
 }
 
 void PlayLogReader::Close() {
-  if (open_) files_.Close(file_);
-  open_ = false;
-  delete[] buffer_;
-  buffer_ = nullptr;
+  file_.Close();
+  buffer_.reset();
   buffered_ = next_ = 0;
   file_position_ = system_position_ = 0;
   last_size_ = -1;

@@ -17,9 +17,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "common/file_system.h"
 #include "common/play_log.h"
+#include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "common/stream_status.h"
 
@@ -28,7 +30,6 @@ class PlayLogReader {
   static constexpr size_t kBufferSize = 64 * 1024;
 
   explicit PlayLogReader(FileSystem& files);
-  ~PlayLogReader();  // closes the file if it is still open
   PlayLogReader(const PlayLogReader&) = delete;
   PlayLogReader& operator=(const PlayLogReader&) = delete;
 
@@ -56,7 +57,7 @@ class PlayLogReader {
     size_t length = BufferedRecordBytes();
     if (length == 0) return nullptr;
     *offset = static_cast<int32_t>(file_position_ - static_cast<int64_t>(buffered_ - next_));
-    const uint8_t* record = buffer_ + next_;
+    const uint8_t* record = buffer_.get() + next_;
     next_ += length;
     return record;
   }
@@ -84,16 +85,15 @@ class PlayLogReader {
   }
 
   FileSystem& files_;
-  FileHandle file_;
-  bool open_ = false;
+  ScopedFile file_;
   StreamStatus status_ = StreamStatus::OpenFailed;
   uint32_t error_code_ = 0;
-  uint8_t* buffer_ = nullptr;    // kBufferSize bytes, from Open to Close
-  size_t buffered_ = 0;          // valid bytes in buffer_
-  size_t next_ = 0;              // index of the next unread byte
-  int64_t file_position_ = 0;    // the file offset just after the buffered bytes
-  int64_t system_position_ = 0;  // where the file's own position stands
-  int64_t last_size_ = -1;       // the size the file system gave last
+  std::unique_ptr<uint8_t[]> buffer_;  // kBufferSize bytes, from Open to Close
+  size_t buffered_ = 0;                // valid bytes in buffer_
+  size_t next_ = 0;                    // index of the next unread byte
+  int64_t file_position_ = 0;          // the file offset just after the buffered bytes
+  int64_t system_position_ = 0;        // where the file's own position stands
+  int64_t last_size_ = -1;             // the size the file system gave last
 };
 
 #endif  // PLOG_COMMON_PLAY_LOG_READER_H_

@@ -4,6 +4,7 @@
 
 #include "common/play_log_reader.h"
 #include "common/record_walk.h"
+#include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "common/version.h"
 #include "export/export_format.h"
@@ -192,19 +193,18 @@ int Run::RefuseOutput(const std::string& name, IoResult looked, const FileFacts&
 
 // The first bytes of `name`, up to what tells an export of plogx.
 IoResult Run::ReadHead(const std::string& name, std::string* head) {
-  FileHandle file;
-  IoResult opened = files_.Open(ShortText(name), OpenMode::ReadExisting, &file);
+  ScopedFile file;
+  IoResult opened = file.Open(files_, ShortText(name), OpenMode::ReadExisting);
   if (!opened.ok) return opened;
   head->resize(kExportOpeningLength);
   size_t got = 0;
   IoResult read;
   while (got < head->size()) {
-    read = files_.Read(file, head->data() + got, head->size() - got);
+    read = file.Read(head->data() + got, head->size() - got);
     if (!read.ok || read.bytes == 0) break;
     got += read.bytes;
   }
   head->resize(got);
-  files_.Close(file);
   return read;
 }
 

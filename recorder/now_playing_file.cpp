@@ -1,15 +1,17 @@
 #include "recorder/now_playing_file.h"
 
+#include "common/scoped_file.h"
+
 IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line) {
-  FileHandle file;
-  IoResult opened = files.Open(name, OpenMode::CreateText, &file);
+  ScopedFile file;
+  IoResult opened = file.Open(files, name, OpenMode::CreateText);
   if (!opened.ok) return opened;
-  IoResult written = files.Write(file, line.data(), line.size());
+  IoResult written = file.Write(line.data(), line.size());
   if (written.ok && written.bytes < line.size()) {
     written.ok = false;
     written.error_code = 0;
   }
-  IoResult closed = files.Close(file);
+  IoResult closed = file.Close();
   return !written.ok || closed.ok ? written : closed;
 }
 

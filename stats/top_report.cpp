@@ -54,28 +54,25 @@ ShortText TwoDigits(int32_t n) {
   return digits;
 }
 
-TopReport::~TopReport() {
-  if (open_) CloseReport();
-}
+TopReport::~TopReport() { CloseReport(); }
 
 uint32_t TopReport::CreateReport(const ShortText& name, const FileIdentity* log) {
-  if (open_) CloseReport();
+  CloseReport();
   // Opened as it is: only what it holds tells whether it may be emptied.
-  IoResult opened = files_.Open(name, OpenMode::OpenText, &file_);
+  IoResult opened = file_.Open(files_, name, OpenMode::OpenText);
   if (!opened.ok) return opened.error_code != 0 ? opened.error_code : 1;
   uint32_t refusal = 0;
   bool device_or_pipe = false;
   if (!Replaceable(log, &device_or_pipe)) {
     refusal = kRefused;
   } else if (!device_or_pipe) {
-    IoResult emptied = files_.CutBack(file_, 0);
+    IoResult emptied = file_.CutBack(0);
     if (!emptied.ok) refusal = emptied.error_code != 0 ? emptied.error_code : 1;
   }
   if (refusal != 0) {
-    files_.Close(file_);
+    file_.Close();
     return refusal;
   }
-  open_ = true;
   device_or_pipe_ = device_or_pipe;
   write_refused_ = false;
   filled_ = 0;
@@ -84,7 +81,7 @@ uint32_t TopReport::CreateReport(const ShortText& name, const FileIdentity* log)
 
 bool TopReport::Replaceable(const FileIdentity* log, bool* device_or_pipe) {
   FileFacts facts;
-  if (!files_.InspectOpen(file_, &facts).ok) return false;
+  if (!file_.Inspect(&facts).ok) return false;
   *device_or_pipe = facts.kind == FileKind::DeviceOrPipe;
   if (*device_or_pipe) return true;
   if (facts.kind != FileKind::Regular || (log != nullptr && facts.identity == *log)) return false;
@@ -93,7 +90,7 @@ bool TopReport::Replaceable(const FileIdentity* log, bool* device_or_pipe) {
   char first[ShortText::kMaxLength];
   size_t got = 0;
   while (got < head.size()) {
-    IoResult read = files_.Read(file_, first + got, head.size() - got);
+    IoResult read = file_.Read(first + got, head.size() - got);
     if (!read.ok || read.bytes == 0) return false;
     got += read.bytes;
   }
@@ -131,10 +128,9 @@ void TopReport::WriteReportRows(const ThemeTable& table, int32_t topsize) {
 }
 
 void TopReport::CloseReport() {
-  if (!open_) return;
+  if (!file_.is_open()) return;
   Flush();
-  if (!files_.Close(file_).ok) write_refused_ = true;
-  open_ = false;
+  if (!file_.Close().ok) write_refused_ = true;
 }
 
 void TopReport::Put(std::string_view bytes) {
@@ -154,7 +150,7 @@ void TopReport::EndLine() {
 
 void TopReport::Flush() {
   if (filled_ == 0 || write_refused_) return;
-  IoResult written = files_.Write(file_, buffer_, filled_);
+  IoResult written = file_.Write(buffer_, filled_);
   if (!written.ok || written.bytes != filled_) write_refused_ = true;
   filled_ = 0;
 }

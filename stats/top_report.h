@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "common/file_system.h"
+#include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "stats/theme_table.h"
 
@@ -70,8 +71,7 @@ class TopReport {
   void Flush();
 
   FileSystem& files_;
-  FileHandle file_;
-  bool open_ = false;
+  ScopedFile file_;
   bool device_or_pipe_ = false;
   bool write_refused_ = false;
   char buffer_[kBufferSize];
