@@ -36,13 +36,20 @@ class AppendTarget {
 
   // One write of the whole record; a write that fails or comes up short is cut
   // back to `size`, so that no record cut short stays in the log to put every
-  // later record out of step. True when the whole record went out.
+  // later record out of step. Where the log may not be shortened (an
+  // append-only file) the rest of the record follows instead, so that the play
+  // is kept whole rather than mended later into a title cut off by zero
+  // bytes. True when the whole record is in the log.
   bool WriteRecord(int64_t size, const uint8_t* record, size_t length) {
     IoResult written = file_.Write(record, length);
     if (written.ok && written.bytes == length) return true;
     last_ = written;
-    file_.CutBack(size);
-    return false;
+    if (written.bytes == 0 || file_.CutBack(size).ok) return false;
+    for (size_t put = written.bytes; put < length; put += written.bytes) {
+      written = file_.Write(record + put, length - put);
+      if (!written.ok || written.bytes == 0) return false;
+    }
+    return true;
   }
 
  private:

@@ -76,6 +76,24 @@ TEST(AppendPlayRecordTest, AWriteCutShortIsCutBack) {
   }
 }
 
+// A log that may not be shortened (append-only) keeps the part that went out:
+// the rest follows, and the play is whole, not a title cut off by the fill of
+// a later mend.
+TEST(AppendPlayRecordTest, AWriteCutShortToALogThatMayNotBeShortenedIsCompleted) {
+  for (size_t taken = 1; taken < kRecord.size(); ++taken) {
+    SCOPED_TRACE(testing::Message() << taken << " bytes taken");
+    MemoryFileSystem files;
+    files.SetContents(kLog, kEarlier);
+    files.CutNthWrite(1, taken);
+    files.FailNth(FileOp::CutBack, 1);
+    int64_t log_end = static_cast<int64_t>(kEarlier.size());
+    EXPECT_TRUE(AppendPlayRecord(files, kLog, kStamp, "abc", &log_end).ok);
+    EXPECT_EQ(files.Contents(kLog), kEarlier + kRecord);
+    EXPECT_EQ(log_end, static_cast<int64_t>(kEarlier.size() + kRecord.size()));
+    EXPECT_EQ(files.OpenHandles(), 0u);
+  }
+}
+
 TEST(AppendPlayRecordTest, ANewLogThatCannotBeCreatedStaysAbsent) {
   MemoryFileSystem files;
   files.FailNth(FileOp::Open, 2);
