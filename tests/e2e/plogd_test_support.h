@@ -18,25 +18,23 @@
 #include "common/packed_date_time.h"
 #include "tests/e2e/plogd_test_platform.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_folder_test.h"
 
 // Long enough for a recorder step (once a second) on a loaded machine.
 constexpr int kOutcomeMs = 10000;
 
 // A test with the recorders' stop event of its own, or skipped when it has
-// none, and a fresh folder; `np_` and `log_` name np.txt and play.log there.
-class PlogdFolderTest : public ::testing::Test {
+// none, and a fresh folder; `np_` names np.txt there.
+class PlogdFolderTest : public TempFolderTest {
  protected:
   void SetUp() override {
     std::string not_isolated = IsolateStopEvents();
     if (!not_isolated.empty()) GTEST_SKIP() << "no stop event of the tests' own: " << not_isolated;
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
+    TempFolderTest::SetUp();
     np_ = File("np.txt");
-    log_ = File("play.log");
   }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
 
-  std::string folder_, np_, log_;
+  std::string np_;
 };
 
 // Polls `done` until it gives true; false when the time runs out.

@@ -10,24 +10,20 @@
 
 namespace {
 
-TEST(PlogdWinePlayerTest, RecordsTheTitlesOfAPlayerUnderWine) {
+class PlogdWinePlayerTest : public PlogdFolderTest {};
+
+TEST_F(PlogdWinePlayerTest, RecordsTheTitlesOfAPlayerUnderWine) {
   ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-  std::string why_not = IsolateStopEvents();
-  if (!why_not.empty()) GTEST_SKIP() << why_not;
   // The locale, whose name Wine's ANSI page and the recorder's pair follow, is
   // CTest's (plogd.cmake).
   unsetenv("PLOGD_SOURCE");
-  std::string folder = MakeTempFolder();
-  ASSERT_FALSE(folder.empty());
-  const std::string player_file = JoinPath(folder, "winamp.exe");
+  const std::string player_file = File("winamp.exe");
   ASSERT_TRUE(WriteWholeFile(player_file, ReadWholeFile(PLOG_WIN32_STAND_IN).value_or("")));
   const std::vector<std::string> wine = {"--prefix", PLOG_WINE_PREFIX, player_file};
 
-  const std::string now_playing = JoinPath(folder, "np.txt");
-  const std::string play_log = JoinPath(folder, "play.log");
-  auto recorder = StartProgram("plogd", {now_playing, "Now: ", " *", "idle", play_log});
+  auto recorder = StartProgram("plogd", {np_, "Now: ", " *", "idle", log_});
   ASSERT_NE(recorder, nullptr);
-  EXPECT_SHOWN(now_playing, "idle\r\n");
+  EXPECT_SHOWN(np_, "idle\r\n");
 
   // The player's main window, and above it one of its other windows, whose
   // text is no title; Wine's own helper window carries the same class.
@@ -35,23 +31,23 @@ TEST(PlogdWinePlayerTest, RecordsTheTitlesOfAPlayerUnderWine) {
   ASSERT_NE(player, nullptr);
   player->WriteInput("1. Wine Artist - Song - Winamp\r\n");
   // The first start of Wine in a new prefix takes its time.
-  EXPECT_TRUE(AwaitContents(now_playing, "Now: Wine Artist - Song *\r\n", 90000))
-      << "now-playing file holds: " << Shown(now_playing);
+  EXPECT_TRUE(AwaitContents(np_, "Now: Wine Artist - Song *\r\n", 90000))
+      << "now-playing file holds: " << Shown(np_);
   auto playlist = StartProgram(PLOG_WINE_RUN, wine);
   ASSERT_NE(playlist, nullptr);
   playlist->WriteInput("Winamp Playlist Editor\r\n");
   player->WriteInput("2. Caf\xE9 - Winamp\r\n");
-  EXPECT_SHOWN(now_playing, "Now: Caf\x82 *\r\n");
+  EXPECT_SHOWN(np_, "Now: Caf\x82 *\r\n");
   player->WriteInput("2. Caf\xE9 - Winamp [Paused]\r\n");
-  EXPECT_SHOWN(now_playing, "idle\r\n");
+  EXPECT_SHOWN(np_, "idle\r\n");
   player->WriteInput("2. Caf\xE9 - Winamp\r\n");
-  EXPECT_SHOWN(now_playing, "Now: Caf\x82 *\r\n");
+  EXPECT_SHOWN(np_, "Now: Caf\x82 *\r\n");
   player->WriteInput("\r\n");
-  EXPECT_SHOWN(now_playing, "idle\r\n");
+  EXPECT_SHOWN(np_, "idle\r\n");
 
   EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
   EXPECT_EQ(recorder->Wait(kOutcomeMs), std::optional<int>(0));
-  EXPECT_EQ(Titles(ReadRecords(play_log)),
+  EXPECT_EQ(Titles(ReadRecords(log_)),
             (std::vector<std::string>{"Wine Artist - Song", "Caf\x82", "Caf\x82"}));
   RunProgram(PLOG_WINE_RUN, {"--prefix", PLOG_WINE_PREFIX, "--stop"});
 }

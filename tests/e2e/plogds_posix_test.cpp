@@ -16,6 +16,7 @@
 #include "tests/e2e/plogds_test_support.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run_posix.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr bool kSanitized = false;
 
 constexpr PackedDateTime kStamp = 0x28810000;  // 2000-04-01
 
-class PlogdsPosixTest : public PlogdsFolderTest {
+class PlogdsPosixTest : public TempFolderTest {
  protected:
   // A log of `count` distinct titles of `length` bytes, each played once.
   std::string DistinctTitles(int count, size_t length) {

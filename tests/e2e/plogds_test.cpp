@@ -10,10 +10,11 @@
 #include "common/file_system.h"
 #include "tests/e2e/plogds_test_support.h"
 #include "tests/support/play_log_bytes.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
-class PlogdsTest : public PlogdsFolderTest {
+class PlogdsTest : public TempFolderTest {
  protected:
   // Appends a play through the recorder's own writer.
   void Play(const std::string& log, const DateTimeParts& when, const std::string& title) {

@@ -19,18 +19,6 @@ inline const std::string kPlogdsLoading = "loading binary information...\r\nreso
 inline const std::string kPlogdsComplete =
     kPlogdsLoading + "writing top...\r\nthat's all folks.\r\n";
 
-// A test with a fresh folder of its own for logs and reports.
-class PlogdsFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = MakeTempFolder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  std::string File(const std::string& name) { return JoinPath(folder_, name); }
-
-  std::string folder_;
-};
-
 // A run of plogds: its exit code and what it printed after the banner.
 struct PlogdsRun {
   int exit_code = -1;

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "common/packed_date_time.h"
-#include "tests/e2e/plogx_test_support.h"
+#include "tests/support/export_header.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
 #include "tests/support/program_run_posix.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ class ScopedUmask {
   mode_t earlier_;
 };
 
-class PlogxPosixTest : public PlogxFolderTest {
+class PlogxPosixTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    PlogxFolderTest::SetUp();
+    TempFolderTest::SetUp();
     ASSERT_EQ(setenv("TZ", "UTC", 1), 0);
     ASSERT_TRUE(WriteWholeFile(log_, kLog));
   }

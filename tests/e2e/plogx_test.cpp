@@ -9,9 +9,10 @@
 
 #include "common/packed_date_time.h"
 #include "tests/e2e/plogx_test_platform.h"
-#include "tests/e2e/plogx_test_support.h"
+#include "tests/support/export_header.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ bool IsZoneRun() {
          std::string("LocalTimesBecomeUtcByTheZonesRules");
 }
 
-class PlogxTest : public PlogxFolderTest {
+class PlogxTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    PlogxFolderTest::SetUp();
+    TempFolderTest::SetUp();
     ASSERT_TRUE(ProgramsRunInTimeZone("UTC") || IsZoneRun()) << "the fixture's times are UTC";
     ASSERT_TRUE(WriteWholeFile(log_, kFixtureLog));
   }

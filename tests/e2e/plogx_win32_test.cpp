@@ -7,15 +7,15 @@
 #include <string>
 
 #include "common/packed_date_time.h"
-#include "tests/e2e/plogx_test_support.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
 // No stored title can be read in such a page byte by byte: the run is refused
 // as with --code-page 932, never read as another page.
-TEST_F(PlogxFolderTest, ASystemPageOfSeveralBytesEndsTheRun) {
+TEST_F(TempFolderTest, ASystemPageOfSeveralBytesEndsTheRun) {
   const UINT page = GetOEMCP();
   CPINFO info;
   if (!GetCPInfo(page, &info) || info.MaxCharSize == 1) {
