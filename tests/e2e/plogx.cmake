@@ -10,7 +10,7 @@ set_tests_properties(plogx_e2e_tests PROPERTIES ENVIRONMENT TZ=UTC)
 
 if(WIN32)
   # Wine takes its zone from TZ as it starts: one run of the zone table per
-  # zone. Wine 8 knows no zone for Australia/Lord_Howe.
+  # zone.
   foreach(zone Europe/Berlin America/New_York)
     string(REPLACE "/" "_" name ${zone})
     add_test(NAME plogx_zone_${name}

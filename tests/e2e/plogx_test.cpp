@@ -196,7 +196,10 @@ TEST_F(PlogxTest, ListensEscapeControlsAndCharactersOutsideTheBmp) {
   EXPECT_EQ(run.out, Listen("1780308000", "A\\\\B\\u0001\\u007f", "\\ud83c\\udfb5 \\u2028"));
 }
 
-// Each zone's plays in log order, with the UTC moment each must have.
+// Each zone's plays in log order, with the UTC moment each must have, by the
+// system's own rules of the zone; the rules of the gap, the fold and other
+// zones are tested in tests/export/utc_resolver_test.cpp. A zone the system
+// lacks is left out.
 TEST_F(PlogxTest, LocalTimesBecomeUtcByTheZonesRules) {
   struct Play {
     DateTimeParts local;
@@ -226,11 +229,6 @@ TEST_F(PlogxTest, LocalTimesBecomeUtcByTheZonesRules) {
         {At(2026, 11, 1, 1, 30, 0), "2026-11-01T05:30:00Z"},
         {At(2026, 11, 1, 1, 40, 0), "2026-11-01T05:40:00Z"},
         {At(2026, 11, 1, 1, 10, 0), "2026-11-01T06:10:00Z"}}},
-      {"Australia/Lord_Howe",  // half an hour of daylight time
-       {{At(2026, 1, 10, 12, 0, 0), "2026-01-10T01:00:00Z"},
-        {At(2026, 4, 5, 1, 45, 0), "2026-04-04T14:45:00Z"},
-        {At(2026, 7, 1, 12, 0, 0), "2026-07-01T01:30:00Z"},
-        {At(2026, 10, 4, 2, 15, 0), "2026-10-03T15:45:00Z"}}},
   };
   int zones_run = 0;
   for (const Case& c : kCases) {

@@ -6,10 +6,11 @@
 
 // Makes the programs this process starts run in the time zone `zone` (a TZ
 // name) where it can; false when they run in another. Linux: sets TZ, which
-// the C library reads. Windows under Wine: Wine takes the zone from TZ when
-// the Wine process starts, and a TZ set from inside never reaches the Unix
-// side of the programs started; true only when the test was started with TZ
-// set to `zone` (CTest sets it, one test run per zone).
+// the C library reads, where the system has the zone's rules. Windows under
+// Wine: Wine takes the zone from TZ when the Wine process starts, and a TZ set
+// from inside never reaches the Unix side of the programs started; true only
+// when the test was started with TZ set to `zone` (CTest sets it, one test run
+// per zone).
 bool ProgramsRunInTimeZone(const std::string& zone);
 
 // The device that takes every byte and keeps none: /dev/null, NUL.

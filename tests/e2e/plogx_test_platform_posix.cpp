@@ -4,7 +4,13 @@
 
 #include "tests/e2e/plogx_test_platform.h"
 
-bool ProgramsRunInTimeZone(const std::string& zone) { return setenv("TZ", zone.c_str(), 1) == 0; }
+bool ProgramsRunInTimeZone(const std::string& zone) {
+  // The C library reads a zone it lacks as UTC.
+  const char* folder = getenv("TZDIR");
+  std::string rules = std::string(folder != nullptr ? folder : "/usr/share/zoneinfo") + "/" + zone;
+  if (zone != "UTC" && access(rules.c_str(), R_OK) != 0) return false;
+  return setenv("TZ", zone.c_str(), 1) == 0;
+}
 
 std::string NullDeviceName() { return "/dev/null"; }
 

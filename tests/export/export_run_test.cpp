@@ -6,16 +6,12 @@
 #include <string>
 
 #include "common/packed_date_time.h"
+#include "tests/export/export_fakes.h"
 #include "tests/support/export_header.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
 
 namespace {
-
-class UtcZone : public LocalZone {
- public:
-  int32_t OffsetAt(int64_t) override { return 0; }
-};
 
 // Standard streams, the output files and the clock in memory. Each refusal
 // can be set; the clock moves on by `tick` at every reading.
@@ -97,7 +93,7 @@ class ExportRunTest : public ::testing::Test {
 
   MemoryFileSystem files_;
   MemoryExportSystem system_;
-  UtcZone zone_;
+  ScriptedZone zone_{0};  // UTC
 };
 
 TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {

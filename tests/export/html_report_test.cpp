@@ -4,16 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/export/export_fakes.h"
 
-class StringSink : public OutputSink {
- public:
-  IoResult WriteAll(std::string_view bytes) override {
-    text.append(bytes);
-    return IoResult{};
-  }
-  std::string text;
-};
+namespace {
 
 class HtmlReportTest : public ::testing::Test {
  protected:
