@@ -1,0 +1,79 @@
+#include "export/csv_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/export/exported.h"
+#include "tests/support/export_header.h"
+
+namespace {
+
+constexpr WallClockTime kLocal = 1797908998;  // 2026-12-22T03:09:58
+constexpr int64_t kUtc = 1797905398;          // an hour earlier
+
+TEST(CsvFormatTest, NoPlaysIsTheHeaderAlone) {
+  EXPECT_EQ(Exported<CsvFormat>({}), "local_time,utc_time,artist,title,stored_title\r\n");
+  EXPECT_EQ(Exported<CsvFormat>({}), kCsvHeader);
+}
+
+// What follows the two times on each row: artist, title and the whole title,
+// split at the first " - ", quoted where a field holds a comma, a double quote,
+// CR or LF.
+TEST(CsvFormatTest, TitlesSplitAndQuotedAsRfc4180Gives) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::string fields;
+  };
+  const Case kCases[] = {
+      {"artist and title", "Daft Punk - One More Time",
+       "Daft Punk,One More Time,Daft Punk - One More Time"},
+      {"no dash", "No dash here", ",No dash here,No dash here"},
+      {"nothing after the dash", "Solo - ", ",Solo - ,Solo - "},
+      {"nothing before the dash", " - Intro", ", - Intro, - Intro"},
+      {"a dash without blanks", "Jay-Z", ",Jay-Z,Jay-Z"},
+      {"split at the first dash", "A - B - C", "A,B - C,A - B - C"},
+      {"a comma in the artist alone", "Earth, Wind & Fire - September",
+       "\"Earth, Wind & Fire\",September,\"Earth, Wind & Fire - September\""},
+      {"double quotes doubled", "Say \"Hi\" - \"",
+       "\"Say \"\"Hi\"\"\",\"\"\"\",\"Say \"\"Hi\"\" - \"\"\""},
+      {"a CR alone", "A\rB - C", "\"A\rB\",C,\"A\rB - C\""},
+      {"an LF in the title", "A - B\nC", "A,\"B\nC\",\"A - B\nC\""},
+      {"a tab and a semicolon need no quotes", "Tab\there; - x", "Tab\there;,x,Tab\there; - x"},
+      {"a control character passes", "\x01 - \x1F", "\x01,\x1F,\x01 - \x1F"},
+      {"OEM bytes as UTF-8",
+       "Caf\x82 - \x9A"
+       "ber \xB0",
+       "Caf\xC3\xA9,\xC3\x9C"
+       "ber \xE2\x96\x91,Caf\xC3\xA9 - \xC3\x9C"
+       "ber \xE2\x96\x91"},
+      {"a NUL byte", std::string("a\0b", 3), std::string(",a\0b,a\0b", 8)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exported<CsvFormat>({PlayOf(c.stored, kLocal, kUtc)}),
+              kCsvHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z," + c.fields + "\r\n");
+  }
+}
+
+TEST(CsvFormatTest, StoredUtf8IsCheckedAndKept) {
+  EXPECT_EQ(Exported<CsvFormat>({PlayOf("\xF0\x9F\x8E\xB5 - Bad \xC3, end", kLocal, kUtc)}, 65001),
+            kCsvHeader +
+                "2026-12-22T03:09:58,2026-12-22T02:09:58Z,\xF0\x9F\x8E\xB5,\"Bad \xEF\xBF\xBD, "
+                "end\",\"\xF0\x9F\x8E\xB5 - Bad \xEF\xBF\xBD, end\"\r\n");
+}
+
+// The local and the UTC column each keep their own date as the rows go on.
+TEST(CsvFormatTest, EachTimeColumnHasItsOwnDate) {
+  constexpr WallClockTime kEvening = 1798747200;  // 2026-12-31T20:00:00
+  EXPECT_EQ(Exported<CsvFormat>({PlayOf("a", kEvening, kEvening + 5 * 3600),
+                                 PlayOf("b", kEvening + 3 * 3600, kEvening + 8 * 3600),
+                                 PlayOf("c", kEvening + 4 * 3600 + 1, kEvening + 9 * 3600 + 1)}),
+            kCsvHeader +
+                "2026-12-31T20:00:00,2027-01-01T01:00:00Z,,a,a\r\n"
+                "2026-12-31T23:00:00,2027-01-01T04:00:00Z,,b,b\r\n"
+                "2027-01-01T00:00:01,2027-01-01T05:00:01Z,,c,c\r\n");
+}
+
+}  // namespace
