@@ -22,6 +22,8 @@ class PlogdsTest : public TempFolderTest {
   }
 };
 
+// An end of each code through a real process, and the system's own refusals;
+// every wrong argument is in tests/stats/statistics_run_test.cpp.
 TEST_F(PlogdsTest, EveryEndHasItsMessageAndCode) {
   const std::string log = File("play.log"), report = File("top.txt");
   ASSERT_TRUE(WriteWholeFile(log, ""));
@@ -37,23 +39,15 @@ TEST_F(PlogdsTest, EveryEndHasItsMessageAndCode) {
        {},
        255,
        "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days"},
-      {"five arguments",
-       {log, report, "5", "5", "5"},
-       255,
-       "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days"},
-      {"--help, the usage as for any wrong count",
-       {"--help"},
-       255,
-       "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days"},
+      // Only --version alone is the version line.
       {"--version and another word",
        {"--version", "5"},
        255,
        "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days"},
       {"topsize 0", {log, report, "0", "5"}, 254, "invalid topsize specified"},
+      // The blank reaches the program inside its word.
       {"topsize with a blank after", {log, report, "5 ", "5"}, 254, "invalid topsize specified"},
-      {"both numbers wrong", {log, report, "1e3", "x"}, 254, "invalid topsize specified"},
       {"days -1", {log, report, "5", "-1"}, 253, "invalid topdays specified"},
-      {"days eleven nines", {log, report, "5", "99999999999"}, 253, "invalid topdays specified"},
       {"missing log",
        {File("missing.log"), report, "5", "5"},
        254,
@@ -184,10 +178,6 @@ TEST_F(PlogdsTest, WordsLongerThan255BytesAreNeverCut) {
   EXPECT_EQ(run.exit_code, 253);
   EXPECT_EQ(run.out, kPlogdsLoading + "unable to create " + long_name.substr(0, 238));
   EXPECT_EQ(ReadWholeFile(cut_name), "") << "the file of the cut name is not created";
-
-  run = RunPlogds({log, File("top.txt"), std::string(300, '7'), "5"});
-  EXPECT_EQ(run.exit_code, 254);
-  EXPECT_EQ(run.out, "invalid topsize specified");
 }
 
 }  // namespace
