@@ -4,24 +4,9 @@
 
 #include <string>
 
+#include "tests/recorder/recorder_fakes.h"
+
 namespace {
-
-// Always answers alike; counts the reads.
-class FixedSource : public TitleSource {
- public:
-  FixedSource(PlayerState state, const char* title) : state_(state), title_(title) {}
-  PlayerState Read(PlayerTitle* title) override {
-    ++reads;
-    *title = PlayerTitle();
-    if (state_ == PlayerState::Found) title->stored = title_;
-    return state_;
-  }
-  int reads = 0;
-
- private:
-  PlayerState state_;
-  const char* title_;
-};
 
 TEST(CombinedTitleSourceTest, ChoiceNamesTheSources) {
   struct Case {
@@ -62,7 +47,7 @@ TEST(CombinedTitleSourceTest, FirstSourceWithAPlayerGivesTheTitle) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    FixedSource window(c.window, "w"), wine(c.wine, "e"), mpris(c.mpris, "m");
+    SteadySource window(c.window, "w"), wine(c.wine, "e"), mpris(c.mpris, "m");
     CombinedTitleSource titles(c.choice, {&window, &wine, &mpris});
     PlayerTitle title;
     title.stored = "left over";
@@ -77,7 +62,7 @@ TEST(CombinedTitleSourceTest, FirstSourceWithAPlayerGivesTheTitle) {
 // Windows has neither a Wine source nor an MPRIS one; asking for MPRIS alone
 // there still reads the window rather than nothing.
 TEST(CombinedTitleSourceTest, MissingSourcesAreSkipped) {
-  FixedSource window(PlayerState::Found, "w");
+  SteadySource window(PlayerState::Found, "w");
   CombinedTitleSource mpris_only(SourceChoice::Mpris, {&window, nullptr, nullptr});
   PlayerTitle title;
   EXPECT_EQ(mpris_only.Read(&title), PlayerState::Found);

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Keeps each line, with the code in brackets where there is one.
-class KeptLines : public ErrorLines {
- public:
-  void Write(std::string_view text, uint32_t error_code) override {
-    lines.push_back(std::string(text) +
-                    (error_code != 0 ? " [" + std::to_string(error_code) + "]" : ""));
-  }
-  std::vector<std::string> lines;
-};
-
 using Lines = std::vector<std::string>;
 
 TEST(ConditionReportTest, TellsOnceWhenAConditionStartsAndOnceWhenItEnds) {
@@ -47,21 +37,10 @@ TEST(ConditionReportTest, TellsOnceWhenAConditionStartsAndOnceWhenItEnds) {
                    "plogd: the play log play.log is appended to again"}));
 }
 
-// Always answers alike.
-class StateSource : public TitleSource {
- public:
-  PlayerState Read(PlayerTitle* title) override {
-    *title = PlayerTitle();
-    if (state == PlayerState::Found) title->stored = "t";
-    return state;
-  }
-  PlayerState state = PlayerState::Unreachable;
-};
-
 TEST(ConditionReportTest, SourcesTellOfTheDisplayTheBusAndTheFirstPlayer) {
   KeptLines kept;
   ConditionReport report(kept);
-  StateSource window, mpris;
+  SteadySource window(PlayerState::Unreachable), mpris(PlayerState::Unreachable);
   CombinedTitleSource titles(SourceChoice::Auto, {&window, nullptr, &mpris}, &report);
   PlayerTitle title;
   for (int i = 0; i < 3; ++i) titles.Read(&title);

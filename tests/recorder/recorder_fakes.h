@@ -1,17 +1,21 @@
-// Fakes of the recorder's seams: a player window and a title source that play
-// a script, and code pages given as a byte map.
+// Fakes of the recorder's seams: a player window and title sources that play
+// a script or answer alike, code pages given as a byte map, error lines kept
+// and a stop event that plays scripted outcomes.
 #ifndef PLOG_TESTS_RECORDER_RECORDER_FAKES_H_
 #define PLOG_TESTS_RECORDER_RECORDER_FAKES_H_
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "recorder/code_page.h"
+#include "recorder/error_lines.h"
 #include "recorder/player_window.h"
+#include "recorder/stop_event.h"
 #include "recorder/title_source.h"
 
 // Each read gives the next window text of the script, in the ANSI code page
@@ -94,6 +98,83 @@ class ScriptedTitles : public TitleSource {
   std::vector<std::string> titles_;
   std::vector<std::string> shown_;
   size_t next_ = 0;
+};
+
+// Gives the same answer at every read, until `state` is changed; counts the
+// reads.
+class SteadySource : public TitleSource {
+ public:
+  SteadySource(PlayerState state, const char* title = "t") : state(state), title_(title) {}
+  PlayerState Read(PlayerTitle* title) override {
+    ++reads;
+    *title = PlayerTitle();
+    if (state == PlayerState::Found) title->stored = title_;
+    return state;
+  }
+  PlayerState state;
+  int reads = 0;
+
+ private:
+  const char* title_;
+};
+
+// Keeps each line, with the code in brackets where there is one.
+class KeptLines : public ErrorLines {
+ public:
+  void Write(std::string_view text, uint32_t error_code) override {
+    lines.push_back(std::string(text) +
+                    (error_code != 0 ? " [" + std::to_string(error_code) + "]" : ""));
+  }
+  std::vector<std::string> lines;
+};
+
+// Plays scripted outcomes and records every call, with the handle it got.
+// Handles are numbered from 1 in the order they are given out.
+class FakeStopEvent : public StopEvent {
+ public:
+  std::deque<bool> opens;             // default once used up: no recorder running
+  std::deque<CreateOutcome> creates;  // default: Created
+  std::deque<WaitOutcome> waits;      // default: Signalled
+  std::vector<std::string> calls;
+
+  bool Open(EventHandle* event) override {
+    bool opened = Next(opens, false);
+    if (opened) event->value = ++handles_;
+    calls.push_back(opened ? "open " + std::to_string(handles_) : "open none");
+    return opened;
+  }
+  void Signal(EventHandle event) override { Record("signal", event); }
+  CreateOutcome Create(EventHandle* event) override {
+    CreateOutcome outcome = Next(creates, CreateOutcome::Created);
+    if (outcome != CreateOutcome::Failed) event->value = ++handles_;
+    calls.push_back(outcome == CreateOutcome::Created         ? "create " + std::to_string(handles_)
+                    : outcome == CreateOutcome::AlreadyExists ? "exists " + std::to_string(handles_)
+                                                              : "create failed");
+    return outcome;
+  }
+  WaitOutcome Wait(EventHandle event, int timeout_ms) override {
+    Record("wait " + std::to_string(timeout_ms), event);
+    return Next(waits, WaitOutcome::Signalled);
+  }
+  void Close(EventHandle event) override { Record("close", event); }
+  void InstallControlHandler(EventHandle event) override { Record("install", event); }
+  void RemoveControlHandler() override { calls.push_back("remove"); }
+  void Sleep(int milliseconds) override {
+    calls.push_back("sleep " + std::to_string(milliseconds));
+  }
+
+ private:
+  template <typename T>
+  static T Next(std::deque<T>& script, T otherwise) {
+    if (script.empty()) return otherwise;
+    T next = script.front();
+    script.pop_front();
+    return next;
+  }
+  void Record(const std::string& what, EventHandle event) {
+    calls.push_back(what + " " + std::to_string(event.value));
+  }
+  intptr_t handles_ = 0;
 };
 
 #endif  // PLOG_TESTS_RECORDER_RECORDER_FAKES_H_

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,55 +14,6 @@
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// Plays scripted outcomes and records every call, with the handle it got.
-// Handles are numbered from 1 in the order they are given out.
-class FakeStopEvent : public StopEvent {
- public:
-  std::deque<bool> opens;             // default once used up: no recorder running
-  std::deque<CreateOutcome> creates;  // default: Created
-  std::deque<WaitOutcome> waits;      // default: Signalled
-  Calls calls;
-
-  bool Open(EventHandle* event) override {
-    bool opened = Next(opens, false);
-    if (opened) event->value = ++handles_;
-    calls.push_back(opened ? "open " + std::to_string(handles_) : "open none");
-    return opened;
-  }
-  void Signal(EventHandle event) override { Record("signal", event); }
-  CreateOutcome Create(EventHandle* event) override {
-    CreateOutcome outcome = Next(creates, CreateOutcome::Created);
-    if (outcome != CreateOutcome::Failed) event->value = ++handles_;
-    calls.push_back(outcome == CreateOutcome::Created         ? "create " + std::to_string(handles_)
-                    : outcome == CreateOutcome::AlreadyExists ? "exists " + std::to_string(handles_)
-                                                              : "create failed");
-    return outcome;
-  }
-  WaitOutcome Wait(EventHandle event, int timeout_ms) override {
-    Record("wait " + std::to_string(timeout_ms), event);
-    return Next(waits, WaitOutcome::Signalled);
-  }
-  void Close(EventHandle event) override { Record("close", event); }
-  void InstallControlHandler(EventHandle event) override { Record("install", event); }
-  void RemoveControlHandler() override { calls.push_back("remove"); }
-  void Sleep(int milliseconds) override {
-    calls.push_back("sleep " + std::to_string(milliseconds));
-  }
-
- private:
-  template <typename T>
-  static T Next(std::deque<T>& script, T otherwise) {
-    if (script.empty()) return otherwise;
-    T next = script.front();
-    script.pop_front();
-    return next;
-  }
-  void Record(const std::string& what, EventHandle event) {
-    calls.push_back(what + " " + std::to_string(event.value));
-  }
-  intptr_t handles_ = 0;
-};
 
 class RecorderRunTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/stats/stats_fakes.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
@@ -17,26 +18,6 @@ const std::string kUsage =
     "syntax: plogds plogd-binary-datafile.dat target-statistics.txt topsize days";
 const std::string kLoading = "loading binary information...\r\nresorting...\r\n";
 const std::string kComplete = kLoading + "writing top...\r\nthat's all folks.\r\n";
-
-class RecordingConsole : public Console {
- public:
-  void WriteRaw(std::string_view bytes) override { out.append(bytes); }
-  std::string out;
-};
-
-// Gives the values it was given, one per reading, then the last one again.
-class ScriptedHeap : public HeapMeasure {
- public:
-  explicit ScriptedHeap(std::vector<int32_t> values) : values_(std::move(values)) {}
-  int32_t InUse() override {
-    ++readings;
-    return values_[readings <= values_.size() ? readings - 1 : values_.size() - 1];
-  }
-  size_t readings = 0;
-
- private:
-  std::vector<int32_t> values_;
-};
 
 class StatisticsRunTest : public ::testing::Test {
  protected:
