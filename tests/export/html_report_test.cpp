@@ -3,33 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "tests/export/export_fakes.h"
+#include "tests/export/exported.h"
 
 namespace {
 
-class HtmlReportTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(text_.Load(437)); }
-  // Plays of `titles`, one a minute from 2026-12-21 (a Monday) 10:00.
-  std::string Page(const std::vector<std::string>& titles) {
-    StringSink sink;
-    OutputBuffer out(sink);
-    HtmlReport report(text_, out);
-    report.Begin();
-    WallClockTime time = 1797847200;
-    for (const std::string& title : titles) {
-      report.Add(Play{static_cast<PackedDateTime>(time), time, time, 60, title});
-      time += 60;
-    }
-    report.End();
-    out.Flush();
-    return sink.text;
+// The page of plays of `titles`, one a minute from 2026-12-21 (a Monday) 10:00.
+std::string Page(const std::vector<std::string>& titles) {
+  std::vector<Play> plays;
+  WallClockTime time = 1797847200;
+  for (const std::string& title : titles) {
+    plays.push_back(PlayOf(title, time, time, 60));
+    time += 60;
   }
-  TitleText text_;
-};
+  return Exported<HtmlReport>(plays);
+}
 
-TEST_F(HtmlReportTest, TitlesAreTextNeverMarkup) {
+TEST(HtmlReportTest, TitlesAreTextNeverMarkup) {
   std::string page = Page({"<script>alert('x')</script> & \"Co\" - Caf\x82\x01"});
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Co&quot; - "
@@ -37,7 +28,7 @@ TEST_F(HtmlReportTest, TitlesAreTextNeverMarkup) {
             std::string::npos);
 }
 
-TEST_F(HtmlReportTest, TopRowsByPlaysThenLatestPlay) {
+TEST(HtmlReportTest, TopRowsByPlaysThenLatestPlay) {
   std::string page =
       Page({"A - one", "B - two", "A - one", "C - three", "B - two", "D - four", "A - one"});
   size_t a = page.find(">A - one<"), b = page.find(">B - two<"), c = page.find(">C - three<"),
@@ -54,7 +45,7 @@ TEST_F(HtmlReportTest, TopRowsByPlaysThenLatestPlay) {
   EXPECT_NE(page.find("<title>Dec 2026: 7 plays</title>"), std::string::npos);
 }
 
-TEST_F(HtmlReportTest, AnEmptyPeriodIsAPageWithoutCharts) {
+TEST(HtmlReportTest, AnEmptyPeriodIsAPageWithoutCharts) {
   std::string page = Page({});
   EXPECT_NE(page.find("<dt>Plays</dt><dd>0</dd>"), std::string::npos);
   EXPECT_NE(page.find("No plays in this period."), std::string::npos);
