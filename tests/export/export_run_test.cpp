@@ -201,17 +201,28 @@ TEST_F(ExportRunTest, NothingIsWrittenToAStreamThatLeadsIntoTheLog) {
     int code;
     std::string out, err;
   };
-  const std::string kOutIsLog = "plogx: will not write standard output: it is the play log play.log\n";
+  const std::string kOutIsLog =
+      "plogx: will not write standard output: it is the play log play.log\n";
   const std::string kErrIsLog =
       "plogx: standard error leads into the play log play.log; nothing was written\n";
   const Case kCases[] = {
       {"standard output", "play.log", "", {"play.log"}, 3, "", kOutIsLog},
       {"standard error", "", "play.log", {"play.log"}, 3, kErrIsLog, ""},
-      {"standard error, the export into a file", "", "play.log", {"-o", "out.csv", "play.log"},
-       3, kErrIsLog, ""},
+      {"standard error, the export into a file",
+       "",
+       "play.log",
+       {"-o", "out.csv", "play.log"},
+       3,
+       kErrIsLog,
+       ""},
       {"both", "play.log", "play.log", {"play.log"}, 3, "", ""},
-      {"both, the export into a file", "play.log", "play.log", {"-o", "out.csv", "play.log"}, 3,
-       "", ""},
+      {"both, the export into a file",
+       "play.log",
+       "play.log",
+       {"-o", "out.csv", "play.log"},
+       3,
+       "",
+       ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -32,8 +32,8 @@ TEST(UtcResolverTest, LocalTimesBecomeUtcByTheZonesRules) {
     ScriptedZone zone;
     std::vector<Play> plays;
   };
-  const ScriptedZone kBerlin2026(3600, {{At(2026, 3, 29, 1, 0), 7200},
-                                        {At(2026, 10, 25, 1, 0), 3600}});
+  const ScriptedZone kBerlin2026(3600,
+                                 {{At(2026, 3, 29, 1, 0), 7200}, {At(2026, 10, 25, 1, 0), 3600}});
   const Case kCases[] = {
       {"no change ever",
        ScriptedZone(0),
