@@ -23,7 +23,7 @@ import zlib
 # Stored titles are code page 437 bytes.
 TITLES = [b'Daft Punk - One More Time', b'Caf\x82 Tacuba - Eres', b'Miles Davis - So What',
           b'Nina Simone - Feeling Good', b'No artist here', b'<b>Bold</b> & Co - Tag',
-          b'Back\\slash "quoted" - Tab\there\x01\x7f \xe4\xe8']
+          b'Back\\slash "quoted", comma - Tab\there\x01\x7f \xe4\xe8\r\nline']
 
 
 def pack(t):
