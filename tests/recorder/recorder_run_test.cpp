@@ -217,8 +217,8 @@ TEST_F(RecorderRunTest, ADeviceANewFileOrAnEarlierLineIsANowPlayingFile) {
   }
 }
 
-// A write cut after 7 bytes whose cut-back is refused leaves a record cut
-// short. The next recorder cuts it off after taking over and before its first
+// A write cut after 7 bytes whose cut-back and whose rest are refused leaves a
+// record cut short. The next recorder cuts it off after taking over and before its first
 // step: one stopped at once runs only the final step, which appends nothing,
 // and leaves the log whole. One that is not the running recorder never
 // touches the log; the plays of a later one are read back.
@@ -227,6 +227,7 @@ TEST_F(RecorderRunTest, ARecordCutShortIsCutOffAtTheStart) {
   files_.SetContents("play.log", earlier);
   files_.CutNthWrite(2, 7);  // the now-playing line is the first write
   files_.FailNth(FileOp::CutBack, 1);
+  files_.FailNth(FileOp::Write, 3);
   events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
   ScriptedWindow first({"1. Artist - Title - Winamp"});
   EXPECT_EQ(Run({"np.txt", "", "", "", "play.log"}, first), 0);
