@@ -5,6 +5,7 @@
 // among the many a desktop lists.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,3 +150,32 @@ TEST(PlogdMprisTest, PlayingPlayerAmongManyIsRecorded) {
 }
 
 }  // namespace
+
+// Metadata far larger than any title, to a recorder with little memory: the
+// reply is dropped (no title, or the play before it goes on) and the next
+// title is taken.
+TEST(PlogdMprisTest, MetadataLargerThanAnyTitleIsDroppedWithLittleMemory) {
+  constexpr size_t kBigTitleBytes = 4 << 20;
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer player(bus, "stand_in");
+  player.Show("Playing", std::string(kBigTitleBytes, 'x'));
+  const std::string folder = bus.folder();
+  const std::string np = JoinPath(folder, "np.txt"), log = JoinPath(folder, "play.log");
+  ScopedVariable source("PLOGD_SOURCE", "mpris");
+  auto recorder = StartProgram("/bin/sh", {"-c", "ulimit -v 60000 && exec \"$0\" \"$@\"",
+                                           ProgramPath("plogd"), np, "<", ">", "none", log});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np, "none\r\n");
+  // Long enough for a few looks at it.
+  EXPECT_EQ(recorder->Wait(3000), std::nullopt);
+  player.Show("Playing", "Before");
+  EXPECT_SHOWN(np, "<Before>\r\n");
+  player.Show("Playing", std::string(kBigTitleBytes, 'y'));
+  EXPECT_EQ(recorder->Wait(3000), std::nullopt);
+  player.Show("Playing", "After");
+  EXPECT_SHOWN(np, "<After>\r\n");
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Titles(ReadRecords(log)), (std::vector<std::string>{"Before", "After"}));
+}

@@ -14,6 +14,7 @@
 
 #include "recorder/code_page.h"
 #include "recorder/error_lines.h"
+#include "recorder/play_log_lock.h"
 #include "recorder/player_window.h"
 #include "recorder/stop_event.h"
 #include "recorder/title_source.h"
@@ -176,5 +177,32 @@ class FakeStopEvent : public StopEvent {
   }
   intptr_t handles_ = 0;
 };
+
+// Plays scripted outcomes of taking the log's lock; where `calls` is set,
+// records each call there, beside the stop event's.
+class ScriptedLogLock : public PlayLogLock {
+ public:
+  std::deque<LogLock> takes;  // default once used up: Held
+  std::vector<std::string>* calls = nullptr;
+
+  LogLock Take(const ShortText& path) override {
+    LogLock outcome = LogLock::Held;
+    if (!takes.empty()) {
+      outcome = takes.front();
+      takes.pop_front();
+    }
+    if (calls != nullptr) {
+      calls->push_back("lock " + std::string(path.view()) +
+                       (outcome == LogLock::Held            ? " held"
+                        : outcome == LogLock::HeldByAnother ? " taken"
+                                                            : " unlocked"));
+    }
+    return outcome;
+  }
+  void Release() override {
+    if (calls != nullptr) calls->push_back("release");
+  }
+};
+
 
 #endif  // PLOG_TESTS_RECORDER_RECORDER_FAKES_H_
