@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/packed_date_time.h"
-#include "stats/title_hash.h"
+#include "tally/title_hash.h"
 #include "tests/support/colliding_titles.h"
 #include "tests/support/play_log_bytes.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "stats/title_hash.h"
-#include "stats/title_index.h"
+#include "tally/title_hash.h"
+#include "tally/title_index.h"
 #include "tests/support/colliding_titles.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // PlayCounts: the plays of each distinct key (a stored title, or an artist's
 // bytes) for the page, with the stamp of the last one in log order. One
-// counter per key, in the tally's title index (stats/title_index.h), whose
+// counter per key, in the tally's title index (tally/title_index.h), whose
 // hash is keyed at random per run, so no crafted log makes it slow.
 #ifndef PLOG_EXPORT_PLAY_COUNTS_H_
 #define PLOG_EXPORT_PLAY_COUNTS_H_
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/packed_date_time.h"
-#include "stats/theme_item.h"
-#include "stats/title_index.h"
+#include "tally/theme_item.h"
+#include "tally/title_index.h"
 
 class PlayCounts {
  public:

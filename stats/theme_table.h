@@ -17,7 +17,7 @@
 // entries. Beside each reference a block keeps the one thing a probe for a new
 // title (one hit) asks of the item: its time while it has one hit, or that it
 // has more. AddTheme finds a title through the title index
-// (stats/title_index.h), which owns the items.
+// (tally/title_index.h), which owns the items.
 //
 // Most of the time of a large tally goes into waiting for memory: for the
 // slot of a title in the index, then for its item. So AddTheme holds the last
@@ -40,9 +40,9 @@
 
 #include "common/packed_date_time.h"
 #include "common/short_text.h"
-#include "stats/theme_item.h"
-#include "stats/title_hash.h"
-#include "stats/title_index.h"
+#include "tally/theme_item.h"
+#include "tally/title_hash.h"
+#include "tally/title_index.h"
 
 class ThemeTable {
  public:

@@ -1,5 +1,5 @@
 // Titles that all hash alike under one key of the title hash
-// (stats/title_hash.h): the play log a hostile user would write if the key
+// (tally/title_hash.h): the play log a hostile user would write if the key
 // were known. Under any other key they are ordinary titles. Used by the tests
 // of the title index and by the benchmark of plogds on a crafted log.
 #ifndef PLOG_TESTS_SUPPORT_COLLIDING_TITLES_H_
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/title_hash.h"
+#include "tally/title_hash.h"
 
 // `count` distinct titles of `prefix` (blank-filled to a multiple of 8 bytes,
 // at most 232) and 16 crafted bytes. Each is a run of products, two per

@@ -8,8 +8,8 @@
 // length collide under about one key in 2^32), then adds the length and
 // folds the sum into 32 bits so that every bit of the result depends on all
 // of it.
-#ifndef PLOG_STATS_TITLE_HASH_H_
-#define PLOG_STATS_TITLE_HASH_H_
+#ifndef PLOG_TALLY_TITLE_HASH_H_
+#define PLOG_TALLY_TITLE_HASH_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +21,11 @@ struct TitleHashKey {
   uint32_t words[kWords];
   uint32_t mix[2];
 
-  // A key from the system's random source (stats/random_seed.h).
+  // A key from the system's random source (tally/random_seed.h).
   static TitleHashKey Random();
 };
 
 // The hash of `title` (at most 255 bytes) under `key`.
 uint32_t TitleHash(const TitleHashKey& key, std::string_view title);
 
-#endif  // PLOG_STATS_TITLE_HASH_H_
+#endif  // PLOG_TALLY_TITLE_HASH_H_

@@ -1,4 +1,4 @@
-#include "stats/title_hash.h"
+#include "tally/title_hash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stats/title_index.h"
+#include "tally/title_index.h"
 
 #include <cstring>
 

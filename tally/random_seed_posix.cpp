@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "stats/random_seed.h"
+#include "tally/random_seed.h"
 
 bool SystemRandomBytes(void* bytes, size_t size) {
   unsigned char* out = static_cast<unsigned char*>(bytes);

@@ -1,8 +1,8 @@
-#include "stats/title_hash.h"
+#include "tally/title_hash.h"
 
 #include <cstring>
 
-#include "stats/random_seed.h"
+#include "tally/random_seed.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stats/random_seed.h"
+#include "tally/random_seed.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "stats/theme_item_arena.h"
+#include "tally/theme_item_arena.h"
 
 #include <cstring>
 #include <new>

@@ -1,14 +1,14 @@
 // TitleIndex: the items of one tally by title, matched by exact bytes (no
 // folding of case, blanks or code page). It owns the items, which live in its
-// arena (stats/theme_item_arena.h).
+// arena (tally/theme_item_arena.h).
 //
 // Flat open addressing with linear probing over at most half full slots. A
 // slot holds the item's reference and 32 bits of its title's hash, which
 // choose the slot when the index grows and skip the title comparison for
 // nearly every other title met on the way. The hash is keyed at random per
-// index (stats/title_hash.h), so no play log can make the probe runs long.
-#ifndef PLOG_STATS_TITLE_INDEX_H_
-#define PLOG_STATS_TITLE_INDEX_H_
+// index (tally/title_hash.h), so no play log can make the probe runs long.
+#ifndef PLOG_TALLY_TITLE_INDEX_H_
+#define PLOG_TALLY_TITLE_INDEX_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "common/packed_date_time.h"
-#include "stats/theme_item.h"
-#include "stats/theme_item_arena.h"
-#include "stats/title_hash.h"
+#include "tally/theme_item.h"
+#include "tally/theme_item_arena.h"
+#include "tally/title_hash.h"
 
 class TitleIndex {
  public:
@@ -68,4 +68,4 @@ class TitleIndex {
   ThemeItemArena items_;
 };
 
-#endif  // PLOG_STATS_TITLE_INDEX_H_
+#endif  // PLOG_TALLY_TITLE_INDEX_H_

@@ -5,9 +5,9 @@
 // then touches one place in memory.
 //
 // The chunks come from operator new, so plogds' heap measure counts them while
-// they live (stats/heap_in_use.h).
-#ifndef PLOG_STATS_THEME_ITEM_ARENA_H_
-#define PLOG_STATS_THEME_ITEM_ARENA_H_
+// they live.
+#ifndef PLOG_TALLY_THEME_ITEM_ARENA_H_
+#define PLOG_TALLY_THEME_ITEM_ARENA_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/packed_date_time.h"
-#include "stats/theme_item.h"
+#include "tally/theme_item.h"
 
 class ThemeItemArena {
  public:
@@ -53,4 +53,4 @@ class ThemeItemArena {
   size_t used_ = kChunkBytes;  // bytes taken in the last chunk
 };
 
-#endif  // PLOG_STATS_THEME_ITEM_ARENA_H_
+#endif  // PLOG_TALLY_THEME_ITEM_ARENA_H_

@@ -3,10 +3,10 @@
 // latest stamp seen), and Compare, the order of the top list.
 //
 // An item views its title's bytes (1 to 255) and owns none: the table's items
-// view their copies in the table's arena (stats/title_index.h), which outlives
+// view their copies in the table's arena (tally/title_index.h), which outlives
 // them; an item made on its own views bytes its maker keeps alive.
-#ifndef PLOG_STATS_THEME_ITEM_H_
-#define PLOG_STATS_THEME_ITEM_H_
+#ifndef PLOG_TALLY_THEME_ITEM_H_
+#define PLOG_TALLY_THEME_ITEM_H_
 
 #include <cstdint>
 #include <string_view>
@@ -53,4 +53,4 @@ inline int Compare(const ThemeItem& a, const ThemeItem& b) {
   return 0;
 }
 
-#endif  // PLOG_STATS_THEME_ITEM_H_
+#endif  // PLOG_TALLY_THEME_ITEM_H_

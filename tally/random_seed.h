@@ -1,9 +1,9 @@
-// Unpredictable bytes for the key of the title hash (stats/title_hash.h).
+// Unpredictable bytes for the key of the title hash (tally/title_hash.h).
 // FillRandomSeed is the one entry; the two functions below it are the
 // platform's, defined in random_seed_posix.cpp (getrandom) and
 // random_seed_win32.cpp (BCryptGenRandom).
-#ifndef PLOG_STATS_RANDOM_SEED_H_
-#define PLOG_STATS_RANDOM_SEED_H_
+#ifndef PLOG_TALLY_RANDOM_SEED_H_
+#define PLOG_TALLY_RANDOM_SEED_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -18,4 +18,4 @@ bool SystemRandomBytes(void* bytes, size_t size);
 // A fine clock reading with the process id mixed in.
 uint64_t ClockAndProcessId();
 
-#endif  // PLOG_STATS_RANDOM_SEED_H_
+#endif  // PLOG_TALLY_RANDOM_SEED_H_

@@ -2,7 +2,7 @@
 // After windows.h, which it needs.
 #include <bcrypt.h>
 
-#include "stats/random_seed.h"
+#include "tally/random_seed.h"
 
 bool SystemRandomBytes(void* bytes, size_t size) {
   return BCryptGenRandom(nullptr, static_cast<PUCHAR>(bytes), static_cast<ULONG>(size),
