@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/code_page_table.h"
 #include "common/play_log_reader.h"
 #include "common/record_walk.h"
 #include "common/scoped_file.h"
@@ -9,7 +10,6 @@
 #include "common/version.h"
 #include "export/export_format.h"
 #include "export/export_options.h"
-#include "export/oem_code_page.h"
 #include "export/output_buffer.h"
 #include "export/title_text.h"
 #include "export/utc_resolver.h"

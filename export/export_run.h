@@ -8,8 +8,9 @@
 // symbolic link as FILE stays and leads to the new export.
 //
 // The titles' code page: --code-page, else the system's OEM page
-// (oem_code_page.h); one that is not a single-byte page known here is refused
-// as a usage error, as a system page of several bytes (932) on Windows is.
+// (common/code_page_table.h); one that is not a single-byte page known here is
+// refused as a usage error, as a system page of several bytes (932) on Windows
+// is.
 //
 // Which records are plays: a record with a title, whose stamp is a real date
 // and time, on a local date within --from and --to. A record that the next one

@@ -1,6 +1,6 @@
 #include "export/title_text.h"
 
-#include "export/oem_code_page.h"
+#include "common/code_page_table.h"
 
 namespace {
 

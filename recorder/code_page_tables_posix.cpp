@@ -1,48 +1,12 @@
 #include "recorder/code_page_tables_posix.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <string>
+
+#include "common/code_page_table.h"
 
 namespace {
 
 constexpr uint8_t kUnmapped = '?';
-
-// One iconv conversion descriptor; not valid when iconv lacks either page.
-class Converter {
- public:
-  Converter(const std::string& to, const std::string& from)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {}
-  ~Converter() {
-    if (valid()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts the one byte `in`; the number of output bytes, 0 when it fails.
-  size_t ConvertByte(uint8_t in, char* out, size_t capacity) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char byte = static_cast<char>(in);
-    char* source = &byte;
-    size_t source_left = 1;
-    char* target = out;
-    size_t target_left = capacity;
-    if (iconv(cd_, &source, &source_left, &target, &target_left) == static_cast<size_t>(-1)) {
-      return 0;
-    }
-    // A stateful page could hold the byte back until the end of the input.
-    if (iconv(cd_, nullptr, nullptr, &target, &target_left) == static_cast<size_t>(-1)) return 0;
-    return capacity - target_left;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-std::string PageName(int page) { return "CP" + std::to_string(page); }
 
 // The length of a UTF-8 sequence from its first byte, 0 for a byte that
 // cannot begin one.
@@ -77,36 +41,46 @@ bool DecodeUtf8(std::string_view text, uint32_t* code_point, size_t* length) {
 }  // namespace
 
 CodePageTables::CodePageTables(CodePagePair pair) {
-  Converter to_oem(PageName(pair.oem), PageName(pair.ansi));
-  Converter to_unicode("UTF-32LE", PageName(pair.ansi));
-  for (int byte = 0; byte < 256; ++byte) {
-    uint8_t ansi = static_cast<uint8_t>(byte);
-    char out[8];
-    bool known = to_oem.valid() && to_unicode.valid();
-    if (!known) {
+  uint32_t ansi_characters[256];
+  uint32_t oem_characters[256];
+  if (!ReadCodePageTable(pair.ansi, ansi_characters) ||
+      !ReadCodePageTable(pair.oem, oem_characters)) {
+    for (int byte = 0; byte < 256; ++byte) {
+      uint8_t ansi = static_cast<uint8_t>(byte);
       ansi_to_oem_[byte] = ansi < 0x80 ? ansi : kUnmapped;
       if (ansi < 0x80) to_ansi_[to_ansi_count_++] = {ansi, ansi};
-      continue;
     }
-    ansi_to_oem_[byte] =
-        to_oem.ConvertByte(ansi, out, sizeof(out)) == 1 ? static_cast<uint8_t>(out[0]) : kUnmapped;
-    if (to_unicode.ConvertByte(ansi, out, sizeof(out)) == 4) {
-      uint32_t code_point = static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8 |
-                            static_cast<uint8_t>(out[2]) << 16 |
-                            static_cast<uint32_t>(static_cast<uint8_t>(out[3])) << 24;
-      to_ansi_[to_ansi_count_++] = {code_point, ansi};
-    }
+    return;
   }
-  std::sort(to_ansi_, to_ansi_ + to_ansi_count_,
-            [](const Mapping& a, const Mapping& b) { return a.code_point < b.code_point; });
+  to_ansi_count_ = SortedMappings(ansi_characters, to_ansi_);
+  Mapping to_oem[256];
+  size_t to_oem_count = SortedMappings(oem_characters, to_oem);
+  for (int byte = 0; byte < 256; ++byte) {
+    ansi_to_oem_[byte] = ansi_characters[byte] == kNoCharacter
+                             ? kUnmapped
+                             : Find(to_oem, to_oem_count, ansi_characters[byte]);
+  }
 }
 
-uint8_t CodePageTables::AnsiOf(uint32_t code_point) const {
-  const Mapping* end = to_ansi_ + to_ansi_count_;
+size_t CodePageTables::SortedMappings(const uint32_t (&characters)[256], Mapping* mappings) {
+  size_t count = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (characters[byte] != kNoCharacter) {
+      mappings[count++] = {characters[byte], static_cast<uint8_t>(byte)};
+    }
+  }
+  // Where two bytes give one character, the first of them stands for it.
+  std::stable_sort(mappings, mappings + count,
+                   [](const Mapping& a, const Mapping& b) { return a.code_point < b.code_point; });
+  return count;
+}
+
+uint8_t CodePageTables::Find(const Mapping* mappings, size_t count, uint32_t code_point) {
+  const Mapping* end = mappings + count;
   const Mapping* found = std::lower_bound(
-      to_ansi_, end, code_point,
+      mappings, end, code_point,
       [](const Mapping& mapping, uint32_t value) { return mapping.code_point < value; });
-  return found != end && found->code_point == code_point ? found->ansi : kUnmapped;
+  return found != end && found->code_point == code_point ? found->byte : kUnmapped;
 }
 
 ShortText CodePageTables::Utf8ToAnsi(std::string_view utf8) const {

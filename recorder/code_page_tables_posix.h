@@ -1,7 +1,8 @@
-// The byte tables of one pair of Windows code pages, built once with iconv,
-// for the Linux stand-ins of CharToOemBuffA and of GetWindowTextA's ANSI text.
-// A character that the target page lacks becomes "?". Where iconv knows no
-// page of the pair, only ASCII passes and every other byte becomes "?".
+// The byte tables of one pair of Windows code pages, built once from the
+// system's tables of the two pages (common/code_page_table.h), for the Linux
+// stand-ins of CharToOemBuffA and of GetWindowTextA's ANSI text. A character
+// that the target page lacks becomes "?". Where the system knows no page of
+// the pair, only ASCII passes and every other byte becomes "?".
 #ifndef PLOG_RECORDER_CODE_PAGE_TABLES_POSIX_H_
 #define PLOG_RECORDER_CODE_PAGE_TABLES_POSIX_H_
 
@@ -9,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/short_text.h"
 #include "common/code_page_pair.h"
+#include "common/short_text.h"
 
 class CodePageTables {
  public:
@@ -26,9 +27,13 @@ class CodePageTables {
  private:
   struct Mapping {
     uint32_t code_point;
-    uint8_t ansi;
+    uint8_t byte;
   };
-  uint8_t AnsiOf(uint32_t code_point) const;
+  // The defined bytes of a page's table by character; their number.
+  static size_t SortedMappings(const uint32_t (&characters)[256], Mapping* mappings);
+  // The byte of `code_point` among `mappings`, "?" where there is none.
+  static uint8_t Find(const Mapping* mappings, size_t count, uint32_t code_point);
+  uint8_t AnsiOf(uint32_t code_point) const { return Find(to_ansi_, to_ansi_count_, code_point); }
 
   uint8_t ansi_to_oem_[256];
   Mapping to_ansi_[256];  // sorted by code point

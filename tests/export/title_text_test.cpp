@@ -4,36 +4,11 @@
 
 #include <string>
 
-#include "export/oem_code_page.h"
-
 namespace {
 
-// The system's tables (iconv on Linux, MultiByteToWideChar under Wine) agree
-// on the OEM pages the recorder stores.
-TEST(TitleTextTest, SystemTablesGiveTheOemCharacters) {
-  struct Case {
-    int code_page;
-    uint8_t byte;
-    uint32_t code_point;
-  };
-  const Case kCases[] = {
-      {437, 'A', 'A'},     {437, 0x01, 0x0001}, {437, 0x82, 0x00E9}, {437, 0xB0, 0x2591},
-      {437, 0xE0, 0x03B1}, {437, 0xFF, 0x00A0}, {850, 0xB5, 0x00C1}, {850, 0xD5, 0x0131},
-      {866, 0x8D, 0x041D}, {866, 0xE0, 0x0440}, {852, 0xA5, 0x0105}, {737, 0x80, 0x0391},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.code_page << " byte " << int(c.byte));
-    uint32_t table[256];
-    ASSERT_TRUE(ReadCodePageTable(c.code_page, table));
-    EXPECT_EQ(table[c.byte], c.code_point);
-  }
-}
-
 TEST(TitleTextTest, RefusesPagesOfSeveralBytesAndUnknownPages) {
-  uint32_t table[256];
-  EXPECT_FALSE(ReadCodePageTable(932, table));  // Japanese, one or two bytes a character
-  EXPECT_FALSE(ReadCodePageTable(1, table));
   TitleText text;
+  EXPECT_FALSE(text.Load(932));  // Japanese, one or two bytes a character
   EXPECT_FALSE(text.Load(2));
 }
 

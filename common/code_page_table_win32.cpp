@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "export/oem_code_page.h"
+#include "common/code_page_table.h"
 
 int SystemOemCodePage() { return static_cast<int>(GetOEMCP()); }
 
@@ -12,7 +12,7 @@ bool ReadCodePageTable(int code_page, uint32_t (&code_points)[256]) {
     char in = static_cast<char>(byte);
     WCHAR out[2];
     int got = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, &in, 1, out, 2);
-    code_points[byte] = got == 1 ? out[0] : 0xFFFD;
+    code_points[byte] = got == 1 ? out[0] : kNoCharacter;
   }
   return true;
 }
