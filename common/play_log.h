@@ -9,6 +9,7 @@
 #define PLOG_COMMON_PLAY_LOG_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/packed_date_time.h"
 
@@ -22,6 +23,13 @@ constexpr int kLongestRecordBytes = kRecordHeadBytes + 255;
 inline PackedDateTime StampFromBytes(const uint8_t* bytes) {
   return static_cast<PackedDateTime>(bytes[0]) | static_cast<PackedDateTime>(bytes[1]) << 8 |
          static_cast<PackedDateTime>(bytes[2]) << 16 | static_cast<PackedDateTime>(bytes[3]) << 24;
+}
+
+// Whether a stored title names a play: not empty, and not made only of zero
+// bytes, the fill with which the recorder completes a record cut short where
+// the log may not be shortened. No player shows a NUL.
+inline bool NamesAPlay(std::string_view title) {
+  return title.find_first_not_of('\0') != std::string_view::npos;
 }
 
 #endif  // PLOG_COMMON_PLAY_LOG_H_

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/code_page_table.h"
+#include "common/play_log.h"
 #include "common/play_log_reader.h"
 #include "common/record_walk.h"
 #include "common/scoped_file.h"
@@ -120,7 +121,7 @@ class PlayQueue {
       if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
       held_ = false;
     }
-    if (title.empty()) return;  // a record without a title is no play
+    if (!NamesAPlay(title)) return;  // it still ends the play before it
     int64_t day = *local / kSecondsPerDay;
     if ((options_.from_day && day < *options_.from_day) ||
         (options_.to_day && day > *options_.to_day)) {

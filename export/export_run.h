@@ -12,12 +12,13 @@
 // refused as a usage error, as a system page of several bytes (932) on Windows
 // is.
 //
-// Which records are plays: a record with a title, whose stamp is a real date
-// and time, on a local date within --from and --to. A record that the next one
-// follows in less than --min-seconds seconds (by UTC) is left out. Every whole
-// record with a real stamp, a play or not, ends the play before it (its
-// duration, its skip test). A log that ends inside a record (the recorder may
-// be writing it) ends the run normally.
+// Which records are plays: a record with a title (not one of zero bytes only,
+// the fill of a mended record), whose stamp is a real date and time, on a
+// local date within --from and --to. A record that the next one follows in
+// less than --min-seconds seconds (by UTC) is left out. Every whole record
+// with a real stamp, a play or not, ends the play before it (its duration,
+// its skip test). A log that ends inside a record (the recorder may be
+// writing it) ends the run normally.
 //
 // Exit codes: 0 done, 1 usage, 2 the log cannot be opened or read, 3 the
 // output cannot be written; each but 0 with one line on standard error that

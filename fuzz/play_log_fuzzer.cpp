@@ -54,7 +54,8 @@ ModelRun Model(const std::string& log, int32_t first_day) {
     at += 5 + length;
     run.end = static_cast<int32_t>(at);
     DateTimeParts parts = UnpackDateTime(stamp);
-    if (title.empty() || DayNumber(parts.day, parts.month, parts.year) < first_day) continue;
+    bool fill = title.find_first_not_of('\0') == std::string::npos;  // empty or zero bytes only
+    if (fill || DayNumber(parts.day, parts.month, parts.year) < first_day) continue;
     Play& play = run.plays[title];
     ++play.hits;
     play.time = stamp;

@@ -1,5 +1,6 @@
 #include "stats/load_play_log.h"
 
+#include "common/play_log.h"
 #include "common/record_walk.h"
 #include "common/stream_status.h"
 #include "stats/day_window.h"
@@ -13,7 +14,7 @@ LoadOutcome LoadPlayLog(PlayLogReader& reader, ThemeTable& table, int32_t days, 
   RecordWalk walk(reader);
   PlayRecord record;
   while (walk.Next(&record)) {
-    if (record.title.empty()) continue;  // a record without a title is no play
+    if (!NamesAPlay(record.title)) continue;
     if (window.Holds(record.stamp)) table.AddPlay(record.title, record.stamp);
   }
   bool refused = walk.status() == StreamStatus::AccessFailed;

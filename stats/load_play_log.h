@@ -8,7 +8,8 @@
 // appended while the load runs are read too. A record cut short (the log ends
 // inside it, as when the recorder is writing it) is not counted and ends the
 // load; so does a read that the file system refuses, which the result tells
-// apart. A record with a title of length 0 is passed over.
+// apart. A record with a title of length 0, or of zero bytes only (the fill
+// of a mended record), is passed over.
 #ifndef PLOG_STATS_LOAD_PLAY_LOG_H_
 #define PLOG_STATS_LOAD_PLAY_LOG_H_
 

@@ -279,4 +279,23 @@ TEST_F(ExportRunTest, ProgressOnATerminalAfterASecondOnly) {
   }
 }
 
+// A record cut right after its length byte in a log that may not be
+// shortened is completed with zero bytes: its title is no play, and its stamp
+// still ends the play before it (180 seconds).
+TEST_F(ExportRunTest, AMendedRecordsFillIsNoPlay) {
+  std::string log = RecordBytes(PackDateTime({2026, 1, 5, 12, 0, 0}), "Artist - One") +
+                    RecordBytes(PackDateTime({2026, 1, 5, 12, 3, 0}), std::string(9, '\0')) +
+                    RecordBytes(PackDateTime({2026, 1, 5, 12, 7, 0}), "Artist - Two");
+  files_.SetContents("play.log", log);
+  EXPECT_EQ(Run({"play.log"}), 0);
+  EXPECT_EQ(system_.out,
+            kCsvHeader +
+                "2026-01-05T12:00:00,2026-01-05T12:00:00Z,Artist,One,Artist - One\r\n"
+                "2026-01-05T12:07:00,2026-01-05T12:07:00Z,Artist,Two,Artist - Two\r\n");
+  NewSystem();
+  EXPECT_EQ(Run({"--format", "scrobbler", "play.log"}), 0);
+  EXPECT_NE(system_.out.find("Artist\t\tOne\t\t180\tL\t"), std::string::npos);
+  EXPECT_EQ(system_.out.find('\0'), std::string::npos);
+}
+
 }  // namespace

@@ -20,17 +20,18 @@ const DateTimeParts kToday = {2024, 3, 1, 12, 0, 0};  // the day after a leap da
 class LoadPlayLogTest : public ::testing::Test {
  protected:
   // Loads `bytes` as the log; the titles counted, with their hits, in position order.
-  std::string Load(const std::string& bytes, int32_t days) {
+  std::string Load(const std::string& bytes, int32_t days) { return Load(bytes, days, table_); }
+  std::string Load(const std::string& bytes, int32_t days, ThemeTable& table) {
     files_.SetContents("play.log", bytes);
     PlayLogReader reader(files_);
     reader.Open("play.log");
     EXPECT_EQ(reader.status(), StreamStatus::Ok);
-    outcome_ = LoadPlayLog(reader, table_, days, clock_);
+    outcome_ = LoadPlayLog(reader, table, days, clock_);
     EXPECT_EQ(files_.OpenHandles(), 0u) << "the reader is closed";
     std::string counted;
-    for (int32_t i = 0; i < table_.count(); ++i) {
+    for (int32_t i = 0; i < table.count(); ++i) {
       counted +=
-          std::string(table_.At(i)->title()) + "*" + std::to_string(table_.At(i)->hits()) + " ";
+          std::string(table.At(i)->title()) + "*" + std::to_string(table.At(i)->hits()) + " ";
     }
     return counted;
   }
@@ -80,11 +81,30 @@ TEST_F(LoadPlayLogTest, HandsOnTheStampAsReadAndTakesTodayOnce) {
   EXPECT_EQ(outcome_, LoadOutcome::Complete);
 }
 
-TEST_F(LoadPlayLogTest, PassesOverATitleOfLengthZero) {
-  std::string log = RecordBytes(Stamp(2024, 3, 1), "a") + RecordBytes(Stamp(2024, 3, 1), "") +
-                    RecordBytes(Stamp(2024, 3, 1), "b");
-  EXPECT_EQ(Load(log, 0), "b*1 a*1 ");
-  EXPECT_EQ(outcome_, LoadOutcome::Complete);
+// A title of length 0, or of zero bytes only (the fill that completes a record
+// cut short in a log that may not be shortened), is no play; a title with a
+// zero byte among others, or the start of one before the fill, still is.
+TEST_F(LoadPlayLogTest, PassesOverRecordsThatNameNoPlay) {
+  struct Case {
+    const char* name;
+    std::string title;
+    bool counted;
+  };
+  const Case kCases[] = {
+      {"length 0", "", false},
+      {"one zero byte", std::string(1, '\0'), false},
+      {"255 zero bytes", std::string(255, '\0'), false},
+      {"a zero byte inside", std::string("N\0u", 3), true},
+      {"cut inside its title", std::string("Ti\0\0\0", 5), true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ThemeTable fresh;
+    std::string log = RecordBytes(Stamp(2024, 3, 1), "a") +
+                      RecordBytes(Stamp(2024, 3, 1), c.title) + RecordBytes(Stamp(2024, 3, 1), "b");
+    EXPECT_EQ(Load(log, 0, fresh), c.counted ? "b*1 " + c.title + "*1 a*1 " : "b*1 a*1 ");
+    EXPECT_EQ(outcome_, LoadOutcome::Complete);
+  }
 }
 
 TEST_F(LoadPlayLogTest, EmptyLogCountsNothing) {
