@@ -20,6 +20,9 @@ class AppendTarget {
            (last_ = file_.Open(files_, path, OpenMode::ReadWriteAlways)).ok;
   }
 
+  // The log as it is now, or none where the system cannot tell.
+  bool Inspect(FileFacts* facts) { return file_.Inspect(facts).ok; }
+
   // Moves to the end of the log and gives its size, or -1.
   int64_t SeekToEnd() {
     int64_t size = -1;
@@ -58,10 +61,26 @@ class AppendTarget {
   IoResult last_;
 };
 
+// Whether the log, `size` bytes, is as `mark` tells: the same file, the same
+// size and no change since.
+bool AsMarked(const LogMark& mark, int64_t size, bool inspected, const FileFacts& facts) {
+  return inspected && mark.end == size && facts.identity == mark.identity &&
+         facts.modified == mark.modified;
+}
+
 }  // namespace
 
+LogMark MarkPlayLog(FileSystem& files, const ShortText& path, int64_t end) {
+  FileFacts facts;
+  if (end < 0 || !files.Inspect(path, &facts).ok || facts.kind != FileKind::Regular ||
+      facts.size != end) {
+    return LogMark();
+  }
+  return LogMark{end, facts.identity, facts.modified};
+}
+
 IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
-                          const ShortText& title, int64_t* log_end) {
+                          const ShortText& title, LogMark* mark) {
   uint8_t record[kStampBytes + 1 + ShortText::kMaxLength];
   for (int i = 0; i < kStampBytes; ++i) record[i] = static_cast<uint8_t>(stamp >> (8 * i));
   record[kStampBytes] = static_cast<uint8_t>(title.size());
@@ -72,16 +91,18 @@ IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTi
   if (!log.Open(path)) return log.Refused();
   int64_t size = log.SeekToEnd();
   if (size < 0) return log.Refused();
-  if (log_end != nullptr && size != *log_end && size != 0) {
-    // Not where the last append left it (and not empty, which is whole): a
+  FileFacts facts;
+  bool inspected = mark != nullptr && log.Inspect(&facts);
+  if (mark != nullptr && size != 0 && !AsMarked(*mark, size, inspected, facts)) {
+    // Not as the last append left it (and not empty, which is whole): a
     // cut-back of ours that failed, a crash, another program, a log replaced.
-    // Walk on from there (from the start when the log is shorter) and mend a
-    // record cut short before appending after it.
+    // Walk it from the start and mend a record cut short before appending
+    // after it.
     int64_t end = -1;
-    TailOutcome tail = MendTornRecord(files, path, *log_end <= size ? *log_end : 0, &end);
+    TailOutcome tail = MendTornRecord(files, path, &end);
     if (tail == TailOutcome::Unmended) {
       // A record after it would be out of step: the next append tries again.
-      *log_end = end;
+      *mark = LogMark();
       return log.Refused();
     }
     size = log.SeekToEnd();
@@ -90,7 +111,13 @@ IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTi
   // Every record must stay readable with 32-bit positions.
   if (size + static_cast<int64_t>(length) > kMaxPlayLogSize) return log.Refused();
   bool whole = log.WriteRecord(size, record, length);
-  if (log_end != nullptr) *log_end = whole ? size + static_cast<int64_t>(length) : size;
+  if (mark != nullptr) {
+    // The facts after the write, so that only someone else's change tells.
+    FileFacts after;
+    *mark = log.Inspect(&after) && after.size == size + static_cast<int64_t>(whole ? length : 0)
+                ? LogMark{after.size, after.identity, after.modified}
+                : LogMark();
+  }
   if (!whole) return log.Refused();
   IoResult appended;
   appended.bytes = length;

@@ -7,7 +7,7 @@
 // append adds no byte of its record: the record goes out in one write, and a
 // write that fails or comes up short after part of it reached the file is cut
 // back to the size measured before writing. The mend before it (see
-// `log_end`) may already have changed the log, cutting off a record cut short
+// `mark`) may already have changed the log, cutting off a record cut short
 // at its end or completing it with zero bytes, and that change stays. A record
 // that would take the log past 2,147,483,647 bytes is dropped.
 #ifndef PLOG_COMMON_APPEND_PLAY_RECORD_H_
@@ -19,16 +19,30 @@
 #include "common/packed_date_time.h"
 #include "common/short_text.h"
 
+// What the running recorder knows of its play log: where its last append (or
+// the mend at its start) left the log's end, and which file the log was then
+// at which last change. Anything else the log is now (another file, another
+// size, a change of its bytes) it was made by someone else.
+struct LogMark {
+  int64_t end = -1;  // -1: unknown
+  FileIdentity identity;
+  int64_t modified = 0;
+};
+
+// The mark of the log at `path` that the mend at the recorder's start left
+// ending at `end` (-1 unknown); unknown when the log is not that size.
+LogMark MarkPlayLog(FileSystem& files, const ShortText& path, int64_t end);
+
 // `path` is not empty and `title` holds 1 to 255 bytes.
 //
-// `log_end`, for the running recorder only: where its own last append left the
-// end of the log (-1 when unknown), updated by every append. When the log's
-// size differs from it, the log is walked on from there (and from its start
-// when that walk ends inside a record) and a record cut short at its end is
-// mended first (see MendTornRecord); a log that cannot be mended gets no
-// record after such a record, which would be out of step. A log that cannot be
-// read is appended to as it is.
+// `mark`, for the running recorder only, updated by every append. When the
+// log is not as the mark tells, it is walked from its start (a log replaced,
+// by one of the same size too, need have no record boundary where the last
+// append ended) and a record cut short at its end is mended first (see
+// MendTornRecord); a log that cannot be mended gets no record after such a
+// record, which would be out of step. A log that cannot be read is appended
+// to as it is.
 IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
-                          const ShortText& title, int64_t* log_end = nullptr);
+                          const ShortText& title, LogMark* mark = nullptr);
 
 #endif  // PLOG_COMMON_APPEND_PLAY_RECORD_H_

@@ -66,6 +66,9 @@ struct FileFacts {
   FileKind kind = FileKind::Absent;
   int64_t size = 0;       // of a regular file
   FileIdentity identity;  // of a regular file or a folder
+  // The last change of a regular file's bytes, in the system's own units
+  // (nanoseconds on Linux, 100 nanoseconds on Windows): only compared.
+  int64_t modified = 0;
 };
 
 enum class SeekFrom { Begin, Current, End };

@@ -40,7 +40,10 @@ FileFacts FactsOf(const struct stat& info) {
   } else {
     facts.kind = FileKind::Other;
   }
-  if (facts.kind == FileKind::Regular) facts.size = static_cast<int64_t>(info.st_size);
+  if (facts.kind == FileKind::Regular) {
+    facts.size = static_cast<int64_t>(info.st_size);
+    facts.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  }
   facts.identity.volume = static_cast<uint64_t>(info.st_dev);
   facts.identity.index = static_cast<uint64_t>(info.st_ino);
   return facts;

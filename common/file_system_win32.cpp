@@ -141,7 +141,11 @@ class Win32FileSystem : public FileSystem {
     if (!GetFileInformationByHandle(ToHandle(file), &info)) return WindowsError();
     bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts->kind = folder ? FileKind::Folder : FileKind::Regular;
-    if (!folder) facts->size = static_cast<int64_t>(Join(info.nFileSizeHigh, info.nFileSizeLow));
+    if (!folder) {
+      facts->size = static_cast<int64_t>(Join(info.nFileSizeHigh, info.nFileSizeLow));
+      facts->modified = static_cast<int64_t>(
+          Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    }
     facts->identity.volume = info.dwVolumeSerialNumber;
     facts->identity.index = Join(info.nFileIndexHigh, info.nFileIndexLow);
     return IoResult{};

@@ -47,12 +47,12 @@ int64_t Mend(FileSystem& files, const ShortText& path, int64_t end) {
   return mended;
 }
 
-// Walks the log at `path` from `from` to its end: Ok, ReadShort with the
+// Walks the log at `path` from its start to its end: Ok, ReadShort with the
 // record cut short at `*end`, or a refusal.
-StreamStatus WalkToEnd(FileSystem& files, const ShortText& path, int64_t from, int64_t* end) {
+StreamStatus WalkToEnd(FileSystem& files, const ShortText& path, int64_t* end) {
   PlayLogReader reader(files);
   reader.Open(path);
-  RecordWalk walk(reader, static_cast<int32_t>(from));
+  RecordWalk walk(reader);
   PlayRecord record;
   while (walk.Next(&record)) {
   }
@@ -62,17 +62,9 @@ StreamStatus WalkToEnd(FileSystem& files, const ShortText& path, int64_t from, i
 
 }  // namespace
 
-TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t from, int64_t* end) {
-  if (from < 0 || from > kMaxPlayLogSize) from = 0;
+TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t* end) {
   int64_t whole_end = 0;
-  StreamStatus status = WalkToEnd(files, path, from, &whole_end);
-  // A log replaced by another (a backup restored, a sync tool) may have no
-  // record boundary at `from`: a walk from there runs out of step and may end
-  // inside bytes that are no record. Only a walk from the start tells what is
-  // cut short.
-  if (status == StreamStatus::ReadShort && from != 0) {
-    status = WalkToEnd(files, path, 0, &whole_end);
-  }
+  StreamStatus status = WalkToEnd(files, path, &whole_end);
   if (status != StreamStatus::Ok && status != StreamStatus::ReadShort) {
     return TailOutcome::Unreadable;
   }

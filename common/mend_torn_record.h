@@ -3,12 +3,9 @@
 // copy cut off). Left there, such a record puts every record appended after it
 // out of step for every reader.
 //
-// It walks the log from `from` (0, or where the caller last saw a whole
-// record end, so that the cost stays that of the bytes after it). When that
-// walk ends inside a record, the log may also be another one that has no
-// record boundary at `from`, so it is walked again from the start, and only
-// when that walk too ends inside a record is the log cut back to the end of
-// its last whole record. Where the file system refuses the cut-back (an
+// It walks the log from its start, since nothing else tells where a record
+// begins, and when that walk ends inside a record the log is cut back to the
+// end of its last whole record. Where the file system refuses the cut-back (an
 // append-only file), it completes the record with zero bytes instead, so that
 // the records appended after it stay in step. It only ever takes off such a
 // tail, fewer than 260 bytes, and only the running recorder calls it: a reader
@@ -32,6 +29,6 @@ enum class TailOutcome {
 // `*end`: where the last whole record ends, unless Unreadable. For Whole and
 // Mended that is the end of the log; for Unmended, where the record cut short
 // begins.
-TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t from, int64_t* end);
+TailOutcome MendTornRecord(FileSystem& files, const ShortText& path, int64_t* end);
 
 #endif  // PLOG_COMMON_MEND_TORN_RECORD_H_

@@ -51,17 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string title(1 + data[6] % 255, 't');
   const std::string log(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
 
+  const size_t whole = WholeEnd(log);
   MemoryFileSystem files;
+  LogMark mark;
+  if (end_known) {
+    files.SetContents("play.log", log.substr(0, whole));
+    mark = MarkPlayLog(files, ShortText("play.log"), int64_t(whole));
+  }
   files.SetContents("play.log", log);
   if (failing_call != 0) files.FailNth(failing, failing_call, 5);
   if (cut_write != 0) files.CutNthWrite(cut_write, cut_bytes);
   // A file that may not be shortened refuses every cut-back.
   for (int n = 1; append_only && n <= 8; ++n) files.FailNth(FileOp::CutBack, n, 5);
-  const size_t whole = WholeEnd(log);
-  int64_t log_end = end_known ? int64_t(whole) : -1;
 
-  IoResult result = AppendPlayRecord(files, ShortText("play.log"), kStamp, ShortText(title),
-                                     &log_end);
+  IoResult result = AppendPlayRecord(files, ShortText("play.log"), kStamp, ShortText(title), &mark);
   FUZZ_CHECK(files.OpenHandles() == 0);
   const std::string after = files.Contents("play.log").value_or("");
   FUZZ_CHECK(after.compare(0, whole, log, 0, whole) == 0);
@@ -82,16 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             completed.compare(0, bytes.size(), bytes) == 0);
   };
   const std::string record = Record(title);
-  const bool with_record = after.size() >= record.size() &&
-                           after.compare(after.size() - record.size(), record.size(), record) == 0 &&
-                           mended(after.substr(0, after.size() - record.size()));
+  const bool with_record =
+      after.size() >= record.size() &&
+      after.compare(after.size() - record.size(), record.size(), record) == 0 &&
+      mended(after.substr(0, after.size() - record.size()));
   // A log whose walk was refused is appended to as it is.
   const bool walk_refused =
       failing == FileOp::Open || failing == FileOp::Read || failing == FileOp::Seek;
   if (result.ok) {
     FUZZ_CHECK(with_record);
     FUZZ_CHECK(WholeEnd(after) == after.size() || (walk_refused && after == log + record));
-    FUZZ_CHECK(log_end == int64_t(after.size()));
+    FUZZ_CHECK(mark.end == int64_t(after.size()));
   } else {
     // A refused close comes after the record has gone out whole. Where the
     // log may not be shortened, a write refused after part of the record

@@ -42,7 +42,9 @@ void SampleStep::RunFinal() { Take(PlayerTitle()); }
 void SampleStep::MendPlayLog() {
   if (!arguments_.play_log.openable || arguments_.play_log.text.empty()) return;
   // An unreadable log leaves the end unknown: the first append looks again.
-  MendTornRecord(files_, arguments_.play_log.text, 0, &log_end_);
+  int64_t end = -1;
+  MendTornRecord(files_, arguments_.play_log.text, &end);
+  log_mark_ = MarkPlayLog(files_, arguments_.play_log.text, end);
 }
 
 void SampleStep::Take(const PlayerTitle& title) {
@@ -61,7 +63,7 @@ void SampleStep::Take(const PlayerTitle& title) {
     return;
   }
   IoResult appended = AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_),
-                                       last_title_, &log_end_);
+                                       last_title_, &log_mark_);
   LogIsOurs();
   if (line_.report != nullptr) {
     line_.report->Set(Condition::PlayLogUnappendable, !appended.ok, arguments_.play_log.text,

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "common/append_play_record.h"
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/short_text.h"
@@ -79,7 +80,7 @@ class SampleStep {
   Clock& clock_;
   NowPlayingLine line_;
   ShortText last_title_ = "<plog>";
-  int64_t log_end_ = -1;  // where the last append left the log's end; -1 unknown
+  LogMark log_mark_;  // the log as the last append left it
   ShownText last_shown_;
   PlayLogLock* log_lock_ = nullptr;
   bool log_taken_ = false;

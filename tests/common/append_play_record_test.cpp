@@ -86,10 +86,10 @@ TEST(AppendPlayRecordTest, AWriteCutShortToALogThatMayNotBeShortenedIsCompleted)
     files.SetContents(kLog, kEarlier);
     files.CutNthWrite(1, taken);
     files.FailNth(FileOp::CutBack, 1);
-    int64_t log_end = static_cast<int64_t>(kEarlier.size());
-    EXPECT_TRUE(AppendPlayRecord(files, kLog, kStamp, "abc", &log_end).ok);
+    LogMark mark = MarkPlayLog(files, kLog, static_cast<int64_t>(kEarlier.size()));
+    EXPECT_TRUE(AppendPlayRecord(files, kLog, kStamp, "abc", &mark).ok);
     EXPECT_EQ(files.Contents(kLog), kEarlier + kRecord);
-    EXPECT_EQ(log_end, static_cast<int64_t>(kEarlier.size() + kRecord.size()));
+    EXPECT_EQ(mark.end, static_cast<int64_t>(kEarlier.size() + kRecord.size()));
     EXPECT_EQ(files.OpenHandles(), 0u);
   }
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "common/append_play_record.h"
 #include "common/play_log_reader.h"
@@ -110,6 +112,26 @@ const std::string kRecord =
 TYPED_TEST(FileSystemTest, AppendingToAMissingLogCreatesExactlyOneRecord) {
   AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 0x288A73CA, "abc");
   EXPECT_EQ(this->files_.Get("play.log"), kRecord);
+}
+
+// A log rewritten in place with as many bytes as the recorder's last append
+// left keeps its name, identity and size: only its last change tells, and the
+// recorder walks it from the start and cuts off its record cut short.
+TYPED_TEST(FileSystemTest, ALogRewrittenToTheSameSizeIsToldByItsLastChange) {
+  FileSystem& files = this->files_.files();
+  const ShortText log = this->files_.Path("play.log");
+  this->files_.Put("play.log", RecordBytes(1, "one"));
+  LogMark mark = MarkPlayLog(files, log, 8);
+  ASSERT_TRUE(AppendPlayRecord(files, log, 2, "two", &mark).ok);
+  ASSERT_EQ(mark.end, 16);
+  // Past the clock's step, so that the change gets another time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string torn = RecordBytes(1, "one") + RecordBytes(5, "abcdefghij").substr(0, 8);
+  this->files_.Put("play.log", torn);
+  ASSERT_EQ(this->files_.Get("play.log")->size(), 16u);
+  ASSERT_TRUE(AppendPlayRecord(files, log, 3, "three", &mark).ok);
+  EXPECT_EQ(this->files_.Get("play.log"), RecordBytes(1, "one") + RecordBytes(3, "three"));
+  EXPECT_EQ(mark.end, 18);
 }
 
 TYPED_TEST(FileSystemTest, AppendsSucceedWhileAReaderHoldsTheLogOpen) {

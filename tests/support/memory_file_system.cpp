@@ -8,6 +8,7 @@
 
 void MemoryFileSystem::SetContents(const std::string& name, const std::string& bytes) {
   files_[name] = bytes;
+  ++changes_[name];
 }
 
 std::optional<std::string> MemoryFileSystem::Contents(const std::string& name) const {
@@ -62,7 +63,10 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
     result.error_code = kErrorFileNotFound;
     return result;
   }
-  if (!exists || mode == OpenMode::CreateText) files_[name].clear();
+  if (!exists || mode == OpenMode::CreateText) {
+    files_[name].clear();
+    ++changes_[name];
+  }
   Handle handle;
   handle.name = name;
   handle.can_read = mode != OpenMode::WriteExisting;
@@ -106,6 +110,7 @@ IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size)
     bytes.replace(static_cast<size_t>(handle->position), size, static_cast<const char*>(data),
                   size);
   handle->position = static_cast<int64_t>(end);
+  if (size > 0) ++changes_[handle->name];
   write_sizes_.push_back(size);
   IoResult result = refused ? *refused : IoResult{};
   result.bytes = size;
@@ -132,6 +137,7 @@ IoResult MemoryFileSystem::CutBack(FileHandle file, int64_t size) {
   if (auto refused = Count(FileOp::CutBack)) return *refused;
   // A longer size grows the file with zero bytes.
   files_[handle->name].resize(static_cast<size_t>(size));
+  ++changes_[handle->name];
   handle->position = size;
   return IoResult{};
 }
@@ -156,6 +162,8 @@ FileFacts MemoryFileSystem::FactsOf(const std::string& file) const {
   } else if (Exists(file)) {
     facts.kind = FileKind::Regular;
     facts.size = static_cast<int64_t>(files_.at(file).size());
+    auto changes = changes_.find(file);
+    facts.modified = changes == changes_.end() ? 0 : changes->second;
   } else {
     return facts;
   }

@@ -76,6 +76,7 @@ class MemoryFileSystem : public FileSystem {
   FileFacts FactsOf(const std::string& file) const;
 
   std::map<std::string, std::string> files_;
+  std::map<std::string, int64_t> changes_;  // each file's changes so far: its modified time
   std::set<std::string> read_only_, folders_, devices_;
   std::map<std::string, std::string> links_;
   std::map<intptr_t, Handle> handles_;
