@@ -1,7 +1,5 @@
 #include "common/append_play_record.h"
 
-#include <cstring>
-
 #include "common/mend_torn_record.h"
 #include "common/play_log.h"
 #include "common/scoped_file.h"
@@ -81,11 +79,8 @@ LogMark MarkPlayLog(FileSystem& files, const ShortText& path, int64_t end) {
 
 IoResult AppendPlayRecord(FileSystem& files, const ShortText& path, PackedDateTime stamp,
                           const ShortText& title, LogMark* mark) {
-  uint8_t record[kStampBytes + 1 + ShortText::kMaxLength];
-  for (int i = 0; i < kStampBytes; ++i) record[i] = static_cast<uint8_t>(stamp >> (8 * i));
-  record[kStampBytes] = static_cast<uint8_t>(title.size());
-  std::memcpy(record + kStampBytes + 1, title.data(), title.size());
-  size_t length = kStampBytes + 1 + title.size();
+  uint8_t record[kLongestRecordBytes];
+  size_t length = EncodeRecord(stamp, title.view(), record);
 
   AppendTarget log(files);
   if (!log.Open(path)) return log.Refused();

@@ -1,7 +1,6 @@
 #include "common/mend_torn_record.h"
 
 #include "common/play_log.h"
-#include "common/play_log_reader.h"
 #include "common/record_walk.h"
 #include "common/scoped_file.h"
 
@@ -50,9 +49,8 @@ int64_t Mend(FileSystem& files, const ShortText& path, int64_t end) {
 // Walks the log at `path` from its start to its end: Ok, ReadShort with the
 // record cut short at `*end`, or a refusal.
 StreamStatus WalkToEnd(FileSystem& files, const ShortText& path, int64_t* end) {
-  PlayLogReader reader(files);
-  reader.Open(path);
-  RecordWalk walk(reader);
+  RecordWalk walk(files);
+  walk.Open(path);
   PlayRecord record;
   while (walk.Next(&record)) {
   }

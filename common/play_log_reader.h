@@ -1,5 +1,7 @@
 // PlayLogReader reads a play log from its first byte to its end, through a
-// read buffer of 64 KiB.
+// read buffer of 64 KiB. Its records are walked through the RecordWalk that
+// owns it (common/record_walk.h), which keeps the order of calls that the end
+// test needs: Position before Size.
 //
 // The reader only reads: it never repairs a log that ends in a record cut
 // short, because the recorder may be appending at that moment. It shares

@@ -1,7 +1,16 @@
 #include "common/record_walk.h"
 
-RecordWalk::RecordWalk(PlayLogReader& reader, int32_t start) : reader_(reader), end_(start) {
+void RecordWalk::Open(const ShortText& path, int32_t start) {
+  reader_.Open(path);
+  end_ = start;
+  done_ = false;
   if (start != 0) reader_.SetPosition(start);
+}
+
+void RecordWalk::Close() {
+  if (!done_) status_ = reader_.status();
+  done_ = true;
+  reader_.Close();
 }
 
 bool RecordWalk::NextAsked(PlayRecord* record) {
@@ -14,6 +23,6 @@ bool RecordWalk::NextAsked(PlayRecord* record) {
     status_ = reader_.status();
     return false;
   }
-  Fill(record, position, bytes);
+  Take(record, position, bytes);
   return true;
 }

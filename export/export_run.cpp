@@ -4,7 +4,6 @@
 
 #include "common/code_page_table.h"
 #include "common/play_log.h"
-#include "common/play_log_reader.h"
 #include "common/record_walk.h"
 #include "common/scoped_file.h"
 #include "common/short_text.h"
@@ -234,10 +233,10 @@ int Run::Export(const ExportOptions& options) {
   if (log.size() > ShortText::kMaxLength) {
     return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");
   }
-  PlayLogReader reader(files_);
-  reader.Open(ShortText(log));
-  if (reader.status() != StreamStatus::Ok) {
-    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(reader.error_code()));
+  RecordWalk walk(files_);
+  walk.Open(ShortText(log));
+  if (walk.status() != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
   }
 
   const std::string shown_output = to_file ? options.output : "standard output";
@@ -273,17 +272,16 @@ int Run::Export(const ExportOptions& options) {
   Progress progress(system_, log);
 
   format->Begin();
-  RecordWalk walk(reader);
   PlayRecord record;
   for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
-    if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, reader.Size());
+    if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
     queue.AddRecord(record.stamp, record.title);
   }
   progress.Clear();
   if (walk.status() == StreamStatus::AccessFailed) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(reader.error_code()));
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
   }
-  reader.Close();
+  walk.Close();
   queue.End();
   format->End();
   out.Flush();

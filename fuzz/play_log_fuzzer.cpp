@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "common/packed_date_time.h"
-#include "common/play_log_reader.h"
 #include "common/record_walk.h"
 #include "fuzz/fuzz_check.h"
 #include "stats/load_play_log.h"
@@ -67,10 +66,9 @@ ModelRun Model(const std::string& log, int32_t first_day) {
 // checks each record and where the last whole one ends. Gives the status
 // the walk ends with.
 StreamStatus CheckWalk(MemoryFileSystem& files, const ModelRun& model, size_t from) {
-  PlayLogReader reader(files);
-  reader.Open(ShortText("play.log"));
-  FUZZ_CHECK(reader.status() == StreamStatus::Ok);
-  RecordWalk walk(reader, from == 0 ? 0 : model.records[from].first);
+  RecordWalk walk(files);
+  walk.Open(ShortText("play.log"), from == 0 ? 0 : model.records[from].first);
+  FUZZ_CHECK(walk.status() == StreamStatus::Ok);
   PlayRecord record;
   size_t walked = from;
   while (walk.Next(&record)) {
@@ -82,7 +80,7 @@ StreamStatus CheckWalk(MemoryFileSystem& files, const ModelRun& model, size_t fr
   FUZZ_CHECK(walked == model.records.size());
   FUZZ_CHECK(walk.end() == model.end);
   StreamStatus status = walk.status();
-  reader.Close();
+  walk.Close();
   return status;
 }
 
@@ -144,10 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Loading counts each title once with its plays and its last play's stamp.
   std::unique_ptr<MemoryFileSystem> owned_files = new_files();
   MemoryFileSystem& files = *owned_files;
-  PlayLogReader reader(files);
-  reader.Open(ShortText("play.log"));
+  RecordWalk walk(files);
+  walk.Open(ShortText("play.log"));
   auto table = std::make_unique<ThemeTable>(block_size);
-  FUZZ_CHECK(LoadPlayLog(reader, *table, days, clock) == LoadOutcome::Complete);
+  FUZZ_CHECK(LoadPlayLog(walk, *table, days, clock) == LoadOutcome::Complete);
   FUZZ_CHECK(table->count() == static_cast<int32_t>(model.plays.size()));
   for (int32_t i = 0; i < table->count(); ++i) {
     const ThemeItem* item = table->At(i);

@@ -4,8 +4,8 @@
 // after today count too. Only a play's date decides; the stamp goes to the
 // table as read.
 //
-// The end test is the reader's, whose size follows the file, so records
-// appended while the load runs are read too. A record cut short (the log ends
+// The end test is the walk's, which follows the file, so records appended
+// while the load runs are read too. A record cut short (the log ends
 // inside it, as when the recorder is writing it) is not counted and ends the
 // load; so does a read that the file system refuses, which the result tells
 // apart. A record with a title of length 0, or of zero bytes only (the fill
@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "common/clock.h"
-#include "common/play_log_reader.h"
+#include "common/record_walk.h"
 #include "stats/theme_table.h"
 
 enum class LoadOutcome {
@@ -24,8 +24,8 @@ enum class LoadOutcome {
   ReadRefused,  // the file system refused a read, a size query or a seek
 };
 
-// `reader` has been opened with status Ok; it is closed before the return.
-// Today is read from `clock` once. `days` is 0 or more.
-LoadOutcome LoadPlayLog(PlayLogReader& reader, ThemeTable& table, int32_t days, Clock& clock);
+// `walk` has been opened from the log's start with status Ok; it is closed
+// before the return. Today is read from `clock` once. `days` is 0 or more.
+LoadOutcome LoadPlayLog(RecordWalk& walk, ThemeTable& table, int32_t days, Clock& clock);
 
 #endif  // PLOG_STATS_LOAD_PLAY_LOG_H_

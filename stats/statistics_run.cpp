@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/decimal_text.h"
-#include "common/play_log_reader.h"
+#include "common/record_walk.h"
 #include "common/short_text.h"
 #include "common/stream_status.h"
 #include "common/version.h"
@@ -57,14 +57,14 @@ int StatisticsRun(const std::vector<std::string>& arguments, FileSystem& files, 
 
   auto table = std::make_unique<ThemeTable>();
   {
-    auto reader = std::make_unique<PlayLogReader>(files);
-    if (!TooLong(log_name)) reader->Open(ShortText(log_name));
-    if (TooLong(log_name) || reader->status() != StreamStatus::Ok) {
+    auto walk = std::make_unique<RecordWalk>(files);
+    if (!TooLong(log_name)) walk->Open(ShortText(log_name));
+    if (TooLong(log_name) || walk->status() != StreamStatus::Ok) {
       console.WriteRaw(Composed("unable to open ", log_name).view());
       return kExitLogFailed;
     }
     console.WriteRaw("loading binary information...\r\n");
-    if (LoadPlayLog(*reader, *table, days, clock) == LoadOutcome::ReadRefused) {
+    if (LoadPlayLog(*walk, *table, days, clock) == LoadOutcome::ReadRefused) {
       console.WriteRaw(Composed("unable to read ", log_name).view());
       return kExitLogFailed;
     }

@@ -136,18 +136,17 @@ TYPED_TEST(FileSystemTest, ALogRewrittenToTheSameSizeIsToldByItsLastChange) {
 
 TYPED_TEST(FileSystemTest, AppendsSucceedWhileAReaderHoldsTheLogOpen) {
   this->files_.Put("play.log", RecordBytes(1, "one"));
-  PlayLogReader reader(this->files_.files());
-  reader.Open(this->files_.Path("play.log"));
-  ASSERT_EQ(reader.status(), StreamStatus::Ok);
-  EXPECT_EQ(reader.Size(), 8);
+  RecordWalk walk(this->files_.files());
+  walk.Open(this->files_.Path("play.log"));
+  ASSERT_EQ(walk.status(), StreamStatus::Ok);
+  EXPECT_EQ(walk.Size(), 8);
   AppendPlayRecord(this->files_.files(), this->files_.Path("play.log"), 2, "two");
-  RecordWalk walk(reader);
   PlayRecord record;
   ASSERT_TRUE(walk.Next(&record));
   EXPECT_EQ(record.offset, 0);
   EXPECT_EQ(record.stamp, 1u);
   EXPECT_EQ(record.title, "one");
-  EXPECT_EQ(reader.Size(), 16);
+  EXPECT_EQ(walk.Size(), 16);
   ASSERT_TRUE(walk.Next(&record));
   EXPECT_EQ(record.offset, 8);
   EXPECT_EQ(record.stamp, 2u);
@@ -155,7 +154,7 @@ TYPED_TEST(FileSystemTest, AppendsSucceedWhileAReaderHoldsTheLogOpen) {
   EXPECT_FALSE(walk.Next(&record));
   EXPECT_EQ(walk.status(), StreamStatus::Ok);
   EXPECT_EQ(walk.end(), 16);
-  reader.Close();
+  walk.Close();
   EXPECT_EQ(this->files_.Get("play.log"), RecordBytes(1, "one") + RecordBytes(2, "two"));
 }
 

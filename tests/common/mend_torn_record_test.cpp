@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/append_play_record.h"
-#include "common/play_log_reader.h"
 #include "common/record_walk.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
@@ -19,9 +18,8 @@ const char kLog[] = "play.log";
 // The titles of the whole records a walk from the start finds (a long one by
 // its length), and how the walk ended.
 std::string Titles(MemoryFileSystem& files) {
-  PlayLogReader reader(files);
-  reader.Open(kLog);
-  RecordWalk walk(reader);
+  RecordWalk walk(files);
+  walk.Open(kLog);
   PlayRecord record;
   std::string titles;
   while (walk.Next(&record)) {
@@ -173,9 +171,8 @@ ModelWalk WalkModel(const std::string& log, size_t from = 0) {
 // The records as the play log reader walks them from the start, each with its
 // offset, and whether the walk reached the log's end.
 ModelWalk ReadBack(MemoryFileSystem& files) {
-  PlayLogReader reader(files);
-  reader.Open(kLog);
-  RecordWalk walk(reader);
+  RecordWalk walk(files);
+  walk.Open(kLog);
   PlayRecord record;
   ModelWalk read;
   while (walk.Next(&record)) {
@@ -206,12 +203,11 @@ std::string AfterAppend(const std::string& log, bool cut_refused, const std::str
 // allowed and refused: the new log is walked from its start, only a record
 // that walk finds cut short is mended, and the next record is read in step.
 TEST(MendTornRecordTest, ALogReplacedWhileTheRecorderRunsIsWalkedFromItsStart) {
-  const std::string whole = RecordBytes(0x288A73CA, "Daft Punk - One More Time") +
-                            RecordBytes(0x288A7410, "Air - La femme d'argent") +
-                            RecordBytes(0x288A7455, std::string(40, '\xE0')) +
-                            RecordBytes(0x288A7490, "") +
-                            RecordBytes(0x288A74A2, "Moby - Porcelain") +
-                            RecordBytes(0x288A74F0, "Portishead - Roads");
+  const std::string whole =
+      RecordBytes(0x288A73CA, "Daft Punk - One More Time") +
+      RecordBytes(0x288A7410, "Air - La femme d'argent") +
+      RecordBytes(0x288A7455, std::string(40, '\xE0')) + RecordBytes(0x288A7490, "") +
+      RecordBytes(0x288A74A2, "Moby - Porcelain") + RecordBytes(0x288A74F0, "Portishead - Roads");
   const std::string four = RecordBytes(0x288A74F8, "Four Tet - Angel Echoes");
   struct Case {
     const char* name;

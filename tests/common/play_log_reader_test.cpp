@@ -24,8 +24,8 @@ std::string Record(PackedDateTime stamp, const std::string& title) {
 std::optional<std::string> Take(PlayLogReader& reader) {
   const uint8_t* record = reader.TakeRecord();
   if (record == nullptr) return std::nullopt;
-  const char* title = reinterpret_cast<const char*>(record + kRecordHeadBytes);
-  return Record(StampFromBytes(record), std::string(title, record[kStampBytes]));
+  PlayRecord decoded = DecodeRecord(0, record);
+  return Record(decoded.stamp, std::string(decoded.title));
 }
 
 class PlayLogReaderTest : public testing::Test {
@@ -54,11 +54,10 @@ TEST_F(PlayLogReaderTest, ReadsTheStampLeastSignificantByteFirst) {
   EXPECT_EQ(reader.Size(), 8);
   const uint8_t* record = reader.TakeRecord();
   ASSERT_NE(record, nullptr);
-  PackedDateTime stamp = StampFromBytes(record);
-  EXPECT_EQ(stamp & 0xFFFF, 0x73CAu) << "TimeWord";
-  EXPECT_EQ(stamp >> 16, 0x288Au) << "DateWord";
-  const char* title = reinterpret_cast<const char*>(record + kRecordHeadBytes);
-  EXPECT_EQ(std::string(title, record[kStampBytes]), "abc");
+  PlayRecord decoded = DecodeRecord(0, record);
+  EXPECT_EQ(decoded.stamp & 0xFFFF, 0x73CAu) << "TimeWord";
+  EXPECT_EQ(decoded.stamp >> 16, 0x288Au) << "DateWord";
+  EXPECT_EQ(decoded.title, "abc");
   EXPECT_EQ(reader.Position(), 8);
   EXPECT_EQ(reader.Size(), 8);
 }

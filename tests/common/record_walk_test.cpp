@@ -20,9 +20,8 @@ struct Walked {
 };
 
 Walked Walk(MemoryFileSystem& files, int32_t start = 0) {
-  PlayLogReader reader(files);
-  reader.Open(kLog);
-  RecordWalk walk(reader, start);
+  RecordWalk walk(files);
+  walk.Open(kLog, start);
   Walked walked;
   PlayRecord record;
   while (walk.Next(&record)) {
@@ -99,9 +98,8 @@ TEST(RecordWalkTest, ACutRecordReplacedWhileWalkingIsReadAfresh) {
   MemoryFileSystem files;
   const std::string first = RecordBytes(1, "first");
   files.SetContents(kLog, first + RecordBytes(2, "cut").substr(0, 7));
-  PlayLogReader reader(files);
-  reader.Open(kLog);
-  RecordWalk walk(reader);
+  RecordWalk walk(files);
+  walk.Open(kLog);
   PlayRecord record;
   ASSERT_TRUE(walk.Next(&record));
   files.SetContents(kLog, first + RecordBytes(3, "whole"));
@@ -114,12 +112,31 @@ TEST(RecordWalkTest, ACutRecordReplacedWhileWalkingIsReadAfresh) {
   EXPECT_EQ(walk.end(), 20);
 }
 
-TEST(RecordWalkTest, AReaderThatIsNotOpenWalksNothing) {
+TEST(RecordWalkTest, AMissingLogWalksNothing) {
   MemoryFileSystem files;
   Walked walked = Walk(files);
   EXPECT_TRUE(walked.records.empty());
   EXPECT_EQ(walked.end, 0);
   EXPECT_EQ(walked.status, StreamStatus::OpenFailed);
+  RecordWalk never_opened(files);
+  PlayRecord record;
+  EXPECT_FALSE(never_opened.Next(&record));
+  EXPECT_EQ(never_opened.status(), StreamStatus::OpenFailed);
+}
+
+// A walk closed on the way keeps where it stood and walks no further.
+TEST(RecordWalkTest, AClosedWalkKeepsItsEndAndStatus) {
+  MemoryFileSystem files;
+  files.SetContents(kLog, RecordBytes(7, "abc") + RecordBytes(9, "de"));
+  RecordWalk walk(files);
+  walk.Open(kLog);
+  PlayRecord record;
+  ASSERT_TRUE(walk.Next(&record));
+  walk.Close();
+  EXPECT_EQ(files.OpenHandles(), 0u);
+  EXPECT_FALSE(walk.Next(&record));
+  EXPECT_EQ(walk.end(), 8);
+  EXPECT_EQ(walk.status(), StreamStatus::Ok);
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ class LoadPlayLogTest : public ::testing::Test {
   std::string Load(const std::string& bytes, int32_t days) { return Load(bytes, days, table_); }
   std::string Load(const std::string& bytes, int32_t days, ThemeTable& table) {
     files_.SetContents("play.log", bytes);
-    PlayLogReader reader(files_);
-    reader.Open("play.log");
-    EXPECT_EQ(reader.status(), StreamStatus::Ok);
-    outcome_ = LoadPlayLog(reader, table, days, clock_);
-    EXPECT_EQ(files_.OpenHandles(), 0u) << "the reader is closed";
+    RecordWalk walk(files_);
+    walk.Open("play.log");
+    EXPECT_EQ(walk.status(), StreamStatus::Ok);
+    outcome_ = LoadPlayLog(walk, table, days, clock_);
+    EXPECT_EQ(files_.OpenHandles(), 0u) << "the log is closed";
     std::string counted;
     for (int32_t i = 0; i < table.count(); ++i) {
       counted +=
@@ -66,9 +66,9 @@ TEST_F(LoadPlayLogTest, KeepsThePlaysOfTheDayWindow) {
     SCOPED_TRACE(testing::Message() << "days " << c.days << ", stamp " << std::hex << c.stamp);
     ThemeTable fresh;
     files_.SetContents("play.log", RecordBytes(c.stamp, "title"));
-    PlayLogReader reader(files_);
-    reader.Open("play.log");
-    EXPECT_EQ(LoadPlayLog(reader, fresh, c.days, clock_), LoadOutcome::Complete);
+    RecordWalk walk(files_);
+    walk.Open("play.log");
+    EXPECT_EQ(LoadPlayLog(walk, fresh, c.days, clock_), LoadOutcome::Complete);
     EXPECT_EQ(fresh.count(), c.counted ? 1 : 0);
   }
 }
@@ -121,9 +121,9 @@ TEST_F(LoadPlayLogTest, RecordCutShortEndsTheLoadUncounted) {
     SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
     ThemeTable fresh;
     files_.SetContents("play.log", complete + last.substr(0, cut));
-    PlayLogReader reader(files_);
-    reader.Open("play.log");
-    EXPECT_EQ(LoadPlayLog(reader, fresh, 0, clock_), LoadOutcome::Complete);
+    RecordWalk walk(files_);
+    walk.Open("play.log");
+    EXPECT_EQ(LoadPlayLog(walk, fresh, 0, clock_), LoadOutcome::Complete);
     ASSERT_EQ(fresh.count(), 1);
     EXPECT_EQ(fresh.At(0)->title(), "first");
   }
@@ -158,10 +158,10 @@ TEST_F(LoadPlayLogTest, ReadsCutShortStillLoadEveryRecord) {
       MemoryFileSystem files;
       files.SetContents("play.log", NumberedLog(kRecords));
       files.CutNthRead(n, bytes);
-      PlayLogReader reader(files);
-      reader.Open("play.log");
+      RecordWalk walk(files);
+      walk.Open("play.log");
       ThemeTable fresh;
-      EXPECT_EQ(LoadPlayLog(reader, fresh, 0, clock_), LoadOutcome::Complete);
+      EXPECT_EQ(LoadPlayLog(walk, fresh, 0, clock_), LoadOutcome::Complete);
       ASSERT_EQ(fresh.count(), kRecords);
       for (int32_t i = 0; i < fresh.count(); ++i) ASSERT_EQ(fresh.At(i)->hits(), 1);
     }
