@@ -3,6 +3,7 @@
 // the run and returns its exit code; answers a request for its usage or
 // version instead (usage_request.h).
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "recorder/line_form.h"
 #include "recorder/mpris_title_source.h"
 #include "recorder/now_playing_file.h"
+#include "recorder/play_log_lock.h"
 #include "recorder/player_window.h"
 #include "recorder/recorder_arguments.h"
 #include "recorder/recorder_run.h"
@@ -66,8 +68,9 @@ int main(int argc, char** argv) {
       &report);
 
   FileSystem& files = PlatformFileSystem();
-  RecorderPlatform platform{PlatformStopEvent(), titles,    files,
-                            PlatformClock(),     code_page, PlatformNowPlayingFile(files),
-                            line_form,           &report,   &lines};
+  std::unique_ptr<PlayLogLock> log_lock = PlatformPlayLogLock();
+  RecorderPlatform platform{
+      PlatformStopEvent(),           titles,    files,   PlatformClock(), code_page,
+      PlatformNowPlayingFile(files), line_form, &report, &lines,          log_lock.get()};
   return RunRecorder(words, platform);
 }

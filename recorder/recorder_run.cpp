@@ -41,6 +41,13 @@ bool TakeOver(StopEvent& events, EventHandle* own) {
   }
 }
 
+void TellLogTaken(const RecorderPlatform& platform, const RecorderArguments& arguments) {
+  if (platform.lines == nullptr) return;
+  platform.lines->Write("plogd: another recorder appends to the play log " +
+                            std::string(arguments.play_log.text.view()) + "; this one ends",
+                        0);
+}
+
 }  // namespace
 
 int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& platform) {
@@ -74,6 +81,15 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
     }
     return kExitCannotCreate;
   }
+  // After the hand-over, since the recorder handed over from lets go of the
+  // log before its event.
+  if (platform.log_lock != nullptr && arguments.play_log.openable &&
+      !arguments.play_log.text.empty() &&
+      platform.log_lock->Take(arguments.play_log.text) == LogLock::HeldByAnother) {
+    TellLogTaken(platform, arguments);
+    events.Close(own);
+    return kExitCannotCreate;
+  }
   events.InstallControlHandler(own);
 
   NowPlayingLine line;
@@ -86,12 +102,22 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
     line.no_title_line = platform.code_page.ArgumentToUtf8(arguments.no_title_line);
   }
   SampleStep step(arguments, platform.titles, platform.files, platform.clock, line);
+  step.set_log_lock(platform.log_lock);
   step.MendPlayLog();
-  while (events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) step.Run();
-  // StopFlag: the final step gives the empty title.
-  step.RunFinal();
+  while (!step.log_taken() && events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) {
+    step.Run();
+  }
+  // StopFlag: the final step gives the empty title. A log that another
+  // recorder took leaves the now-playing file to that one.
+  const bool taken = step.log_taken();
+  if (taken) {
+    TellLogTaken(platform, arguments);
+  } else {
+    step.RunFinal();
+  }
+  if (platform.log_lock != nullptr) platform.log_lock->Release();
 
   events.RemoveControlHandler();
   events.Close(own);
-  return kExitStopped;
+  return taken ? kExitCannotCreate : kExitStopped;
 }

@@ -2,7 +2,8 @@
 // running recorder, creates the StopEvent and samples once a second until the
 // event is signalled, then runs the final step. Returns the exit code and
 // exits nowhere else; shows nothing but, on the ErrorLines given, why a start
-// is refused with kExitNoArguments, kExitUnsafeFiles or kExitCannotCreate.
+// is refused with kExitNoArguments, kExitUnsafeFiles or kExitCannotCreate,
+// and why a run ends with kExitCannotCreate.
 #ifndef PLOG_RECORDER_RECORDER_RUN_H_
 #define PLOG_RECORDER_RECORDER_RUN_H_
 
@@ -16,14 +17,16 @@
 #include "recorder/error_lines.h"
 #include "recorder/line_form.h"
 #include "recorder/now_playing_file.h"
+#include "recorder/play_log_lock.h"
 #include "recorder/stop_event.h"
 #include "recorder/title_source.h"
 
 // The exit codes.
-constexpr int kExitStopped = 0;         // stopped through the StopEvent after the final step
-constexpr int kExitNoRecorder = 252;    // stop command, but no recorder is running
-constexpr int kExitCannotCreate = 253;  // the StopEvent cannot be created
-constexpr int kExitSignalled = 254;     // stop command, and the running recorder was signalled
+constexpr int kExitStopped = 0;       // stopped through the StopEvent after the final step
+constexpr int kExitNoRecorder = 252;  // stop command, but no recorder is running
+// The StopEvent cannot be created, or another recorder appends to the play log.
+constexpr int kExitCannotCreate = 253;
+constexpr int kExitSignalled = 254;  // stop command, and the running recorder was signalled
 constexpr int kExitNoArguments = 255;
 constexpr int kExitUnsafeFiles =
     255;  // argument 1 could cost the play log (file_arguments_check.h)
@@ -39,6 +42,10 @@ struct RecorderPlatform {
   LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
   ConditionReport* report = nullptr;   // where not null, told of the files' conditions
   ErrorLines* lines = nullptr;         // where not null, told why a start is refused
+  // Where not null, held on the play log while the recorder appends to it: a
+  // log that another recorder holds ends the start, or the run, with
+  // kExitCannotCreate and no final step.
+  PlayLogLock* log_lock = nullptr;
 };
 
 // `words`: the command line's words after the program's name, whole.

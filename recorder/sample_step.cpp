@@ -57,15 +57,23 @@ void SampleStep::Take(const PlayerTitle& title) {
   // A title that changed only as shown is the same play in the log, as in the
   // OEM form: the setting changes the line, never the log.
   if (!stored_changed || last_title_.empty() || !arguments_.play_log.openable ||
-      arguments_.play_log.text.empty()) {
+      arguments_.play_log.text.empty() || log_taken_ || !LogIsOurs()) {
     return;
   }
   IoResult appended = AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_),
                                        last_title_, &log_end_);
+  LogIsOurs();
   if (line_.report != nullptr) {
     line_.report->Set(Condition::PlayLogUnappendable, !appended.ok, arguments_.play_log.text,
                       appended.error_code);
   }
+}
+
+bool SampleStep::LogIsOurs() {
+  if (log_lock_ != nullptr && log_lock_->Take(arguments_.play_log.text) == LogLock::HeldByAnother) {
+    log_taken_ = true;
+  }
+  return !log_taken_;
 }
 
 void SampleStep::WriteNowPlaying(const ShownText& shown) {

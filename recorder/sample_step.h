@@ -27,6 +27,7 @@
 #include "recorder/condition_report.h"
 #include "recorder/line_form.h"
 #include "recorder/now_playing_file.h"
+#include "recorder/play_log_lock.h"
 #include "recorder/recorder_arguments.h"
 #include "recorder/shown_text.h"
 #include "recorder/title_source.h"
@@ -58,11 +59,19 @@ class SampleStep {
   // inside a record is cut back to the end of its last whole record.
   void MendPlayLog();
 
+  // Where not null, taken before each append while not held (a log made by
+  // the append is locked right after it); once another recorder holds it the
+  // step appends no more and log_taken() is true. Must outlive the step.
+  void set_log_lock(PlayLogLock* lock) { log_lock_ = lock; }
+  bool log_taken() const { return log_taken_; }
+
   const ShortText& last_title() const { return last_title_; }
 
  private:
   void Take(const PlayerTitle& title);
   void WriteNowPlaying(const ShownText& shown);
+  // False once another recorder holds the log's lock.
+  bool LogIsOurs();
 
   const RecorderArguments& arguments_;
   TitleSource& titles_;
@@ -72,6 +81,8 @@ class SampleStep {
   ShortText last_title_ = "<plog>";
   int64_t log_end_ = -1;  // where the last append left the log's end; -1 unknown
   ShownText last_shown_;
+  PlayLogLock* log_lock_ = nullptr;
+  bool log_taken_ = false;
 };
 
 #endif  // PLOG_RECORDER_SAMPLE_STEP_H_

@@ -1,16 +1,18 @@
 #include "recorder/stop_event_folder_posix.h"
 
 #include <errno.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
 constexpr char kMissing[] = "is missing";
 
-bool IsRuntimeFolder(const char* runtime_folder) {
-  return runtime_folder != nullptr && runtime_folder[0] == '/';
-}
+bool IsAbsolute(const char* folder) { return folder != nullptr && folder[0] == '/'; }
 
 // lstat, not stat: a link to a folder of the user's is refused too, since
 // another user may have made the link.
@@ -26,19 +28,46 @@ const char* FolderFault(const std::string& path) {
 
 }  // namespace
 
-SocketFolder StopEventFolder(const char* runtime_folder, const std::string& temp_root,
-                             FolderUse use) {
+SocketFolder StopEventFolder(const FolderPlaces& places, FolderUse use) {
   SocketFolder folder;
-  folder.path = IsRuntimeFolder(runtime_folder) ? std::string(runtime_folder)
-                                                : temp_root + "/plogd-" + std::to_string(getuid());
+  if (IsAbsolute(places.runtime_folder)) {
+    folder.path = places.runtime_folder;
+    folder.fault = FolderFault(folder.path);
+    return folder;
+  }
+  // Only a runtime folder that is the user's counts; any other is passed by,
+  // not refused, since the home's folder is the user's alone.
+  const std::string user_runtime = places.user_runtime_root + "/" + std::to_string(getuid());
+  if (FolderFault(user_runtime) == nullptr) {
+    folder.path = user_runtime;
+    return folder;
+  }
+  if (places.home.empty()) {
+    folder.path = "~/.plogd";
+    folder.fault = kMissing;
+    return folder;
+  }
+  folder.path = places.home + "/.plogd";
   int make_error = 0;
-  // An existing fallback folder is checked like a new one: another user may
-  // have made it first.
-  if (use == FolderUse::Create && !IsRuntimeFolder(runtime_folder) &&
-      mkdir(folder.path.c_str(), 0700) != 0 && errno != EEXIST) {
+  // An existing fallback folder is checked like a new one: it may have been
+  // made by hand, open to others.
+  if (use == FolderUse::Create && mkdir(folder.path.c_str(), 0700) != 0 && errno != EEXIST) {
     make_error = errno;
   }
   folder.fault = FolderFault(folder.path);
   if (folder.fault == kMissing) folder.make_error = make_error;
   return folder;
+}
+
+std::string UserHome() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry;
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      IsAbsolute(found->pw_dir)) {
+    return found->pw_dir;
+  }
+  const char* home = std::getenv("HOME");
+  return IsAbsolute(home) ? home : "";
 }

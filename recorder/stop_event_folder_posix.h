@@ -1,9 +1,12 @@
-// The folder that holds the Linux stop socket: the user's runtime folder
-// ($XDG_RUNTIME_DIR), or where that is unset, "plogd-<uid>" in the
-// temporary folder, made by the recorder with mode 0700. Either is used only
-// when it is a real folder (not a symbolic link) owned by the user with no
-// access for anybody else, so that no other user can reach or replace the
-// socket.
+// The folder that holds the Linux stop socket, found the same way by every
+// start of a user's recorder whatever its environment (a service, cron, su,
+// ssh): $XDG_RUNTIME_DIR where it is set; otherwise the user's runtime
+// folder "/run/user/<uid>" where the system made one for the user; otherwise
+// ".plogd" in the user's home, made by the recorder with mode 0700. No other
+// user can make a folder in the home first, as one could in a shared
+// temporary folder. Each is used only when it is a real folder (not a
+// symbolic link) owned by the user with no access for anybody else, so that
+// no other user can reach or replace the socket.
 #ifndef PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_
 #define PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_
 
@@ -12,6 +15,17 @@
 enum class FolderUse {
   Find,    // the folder must be there already (stopping, handing over)
   Create,  // the fallback folder is made when missing (creating the event)
+};
+
+// Where StopEventFolder looks.
+struct FolderPlaces {
+  // The value of XDG_RUNTIME_DIR, null when unset (an empty or relative value
+  // counts as unset).
+  const char* runtime_folder = nullptr;
+  // The folder of the users' runtime folders: "/run/user" but in tests.
+  std::string user_runtime_root = "/run/user";
+  // The user's home; empty when the user has none.
+  std::string home;
 };
 
 // The folder that StopEventFolder looked at and what it found, in one look,
@@ -26,9 +40,10 @@ struct SocketFolder {
   int make_error = 0;
 };
 
-// `runtime_folder`: the value of XDG_RUNTIME_DIR, null when unset (an empty
-// or relative value counts as unset). `temp_root`: "/tmp" but in tests.
-SocketFolder StopEventFolder(const char* runtime_folder, const std::string& temp_root,
-                             FolderUse use);
+SocketFolder StopEventFolder(const FolderPlaces& places, FolderUse use);
+
+// The user's home as the password database gives it, else $HOME; empty when
+// neither does.
+std::string UserHome();
 
 #endif  // PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_

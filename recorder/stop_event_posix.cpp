@@ -1,3 +1,5 @@
+#include "recorder/stop_event_posix.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr char kEventName[] = "plogd";
+constexpr char kUserRuntimeRoot[] = "/run/user";
 constexpr int kControlSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // The one datagram that counts as a signal.
 constexpr char kSignalByte = 1;
@@ -32,19 +35,46 @@ constexpr int kMostUsedUp = 1024;
 
 int ToFd(EventHandle event) { return static_cast<int>(event.value); }
 
+// Owns one descriptor and closes it when it goes.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd = -1) : fd_(fd) {}
+  ~ScopedFd() { Reset(); }
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Hands the descriptor to the caller, who closes it.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
 // The control handler's side: a flag that no full queue can lose, and a pipe
 // whose byte ends the wait's poll. Set before the handlers are installed and
-// closed only after they are gone.
+// closed only after they are gone; the handler reads only the plain ints.
 std::atomic<int> control_signalled{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-int control_wake[2] = {-1, -1};
+ScopedFd control_wake_read;
+ScopedFd control_wake_write;
+int control_wake_fd = -1;
 int control_event = -1;
 
 void SignalOnControl(int) {
   int saved = errno;
   control_signalled.store(1);
   char wake = 1;
-  [[maybe_unused]] ssize_t ignored = write(control_wake[1], &wake, 1);
+  [[maybe_unused]] ssize_t ignored = write(control_wake_fd, &wake, 1);
   errno = saved;
 }
 
@@ -61,44 +91,39 @@ class FolderLock {
  public:
   explicit FolderLock(const std::string& path)
       : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0) {
+    if (!fd_.valid()) return;
+    while (flock(fd_.get(), LOCK_EX) != 0) {
       if (errno == EINTR) continue;
-      close(fd_);
-      fd_ = -1;
+      int error = errno;
+      fd_.Reset();
+      errno = error;
       return;
     }
   }
-  ~FolderLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_.valid(); }
 
  private:
-  int fd_;
+  ScopedFd fd_;
 };
 
 class PosixStopEvent : public StopEvent {
  public:
-  // `temp_root`: where the fallback folder goes when XDG_RUNTIME_DIR is unset.
-  PosixStopEvent(std::string name, std::string temp_root)
-      : name_(std::move(name)), temp_root_(std::move(temp_root)) {}
+  // `user_runtime_root` and `home`: where the folder is looked for when
+  // XDG_RUNTIME_DIR is unset (stop_event_folder_posix.h).
+  PosixStopEvent(std::string name, std::string user_runtime_root, std::string home)
+      : name_(std::move(name)),
+        user_runtime_root_(std::move(user_runtime_root)),
+        home_(std::move(home)) {}
 
   bool Open(EventHandle* event) override {
     sockaddr_un address;
     if (!Address(FolderUse::Find, &address)) return false;
-    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    ScopedFd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     // Refused: a socket file that nobody holds any more.
-    if (connect(fd, AsSockaddr(&address), sizeof(address)) != 0) {
-      close(fd);
-      return false;
-    }
+    if (!fd.valid() || connect(fd.get(), AsSockaddr(&address), sizeof(address)) != 0) return false;
     timeval send_limit = {kSignalSendSeconds, 0};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof(send_limit));
-    event->value = fd;
+    setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof(send_limit));
+    event->value = fd.Release();
     return true;
   }
 
@@ -119,25 +144,22 @@ class PosixStopEvent : public StopEvent {
     }
     const std::string socket_text =
         std::string("plogd: cannot create the stop socket ") + address.sun_path;
-    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Refuse(socket_text, errno);
+    ScopedFd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) return Refuse(socket_text, errno);
     // Set before the name is bound, so that no datagram comes without its
     // sender's credentials.
     int on = 1;
-    if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0) {
-      int error = errno;
-      close(fd);
-      return Refuse(socket_text, error);
+    if (setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0) {
+      return Refuse(socket_text, errno);
     }
-    if (bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
-      event->value = fd;
+    if (bind(fd.get(), AsSockaddr(&address), sizeof(address)) == 0) {
+      event->value = fd.Release();
       return CreateOutcome::Created;
     }
     int error = errno;
     if (errno == EADDRINUSE) {
       EventHandle running;
       if (Open(&running)) {
-        close(fd);
         *event = running;
         return CreateOutcome::AlreadyExists;
       }
@@ -145,14 +167,14 @@ class PosixStopEvent : public StopEvent {
       // machine stopped): nobody receives on it, so it is replaced.
       struct stat status;
       if (lstat(address.sun_path, &status) == 0 && S_ISSOCK(status.st_mode)) {
-        if (unlink(address.sun_path) == 0 && bind(fd, AsSockaddr(&address), sizeof(address)) == 0) {
-          event->value = fd;
+        if (unlink(address.sun_path) == 0 &&
+            bind(fd.get(), AsSockaddr(&address), sizeof(address)) == 0) {
+          event->value = fd.Release();
           return CreateOutcome::Created;
         }
         error = errno;
       }
     }
-    close(fd);
     return Refuse(socket_text, error);
   }
 
@@ -165,7 +187,7 @@ class PosixStopEvent : public StopEvent {
     for (;;) {
       if (watch_control && control_signalled.exchange(0) != 0) return UsedUp(event);
       int64_t left = deadline - MonotonicMilliseconds();
-      pollfd waiting[2] = {{ToFd(event), POLLIN, 0}, {control_wake[0], POLLIN, 0}};
+      pollfd waiting[2] = {{ToFd(event), POLLIN, 0}, {control_wake_read.get(), POLLIN, 0}};
       int ready = poll(waiting, watch_control ? 2 : 1, left > 0 ? static_cast<int>(left) : 0);
       if (ready < 0 && errno != EINTR) return RefusedUntil(deadline, event, watch_control);
       if (ready == 0) return WaitOutcome::TimedOut;
@@ -174,7 +196,7 @@ class PosixStopEvent : public StopEvent {
       }
       if (ready > 0 && watch_control && (waiting[1].revents & POLLIN) != 0) {
         char wake[64];
-        while (read(control_wake[0], wake, sizeof(wake)) > 0) {
+        while (read(control_wake_read.get(), wake, sizeof(wake)) > 0) {
         }
       }
       // A pending socket error is cleared only by a receive, which gives it.
@@ -197,25 +219,28 @@ class PosixStopEvent : public StopEvent {
   }
 
   void Close(EventHandle event) override {
-    int fd = ToFd(event);
+    ScopedFd fd(ToFd(event));
     sockaddr_un bound;
     socklen_t size = sizeof(bound);
     // The recorder's own socket: its file goes with it, under the lock, so
     // that it never removes a later recorder's socket of the same name.
-    if (getsockname(fd, AsSockaddr(&bound), &size) == 0 &&
+    if (getsockname(fd.get(), AsSockaddr(&bound), &size) == 0 &&
         size > offsetof(sockaddr_un, sun_path) + 1 && bound.sun_path[0] != 0) {
       bound.sun_path[sizeof(bound.sun_path) - 1] = 0;
       FolderLock lock(LockPath(bound));
       unlink(bound.sun_path);
-      close(fd);
-      return;
+      fd.Reset();
     }
-    close(fd);
   }
 
   void InstallControlHandler(EventHandle event) override {
     // Without the pipe the flag still counts, by the end of the wait at the latest.
-    if (pipe2(control_wake, O_NONBLOCK | O_CLOEXEC) != 0) control_wake[0] = control_wake[1] = -1;
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+      control_wake_read.Reset(wake[0]);
+      control_wake_write.Reset(wake[1]);
+    }
+    control_wake_fd = control_wake_write.get();
     control_signalled.store(0);
     control_event = ToFd(event);
     struct sigaction action;
@@ -233,9 +258,9 @@ class PosixStopEvent : public StopEvent {
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int number : kControlSignals) sigaction(number, &action, nullptr);
-    if (control_wake[0] >= 0) close(control_wake[0]);
-    if (control_wake[1] >= 0) close(control_wake[1]);
-    control_wake[0] = control_wake[1] = -1;
+    control_wake_fd = -1;
+    control_wake_read.Reset();
+    control_wake_write.Reset();
     control_event = -1;
   }
 
@@ -254,7 +279,8 @@ class PosixStopEvent : public StopEvent {
   // safe, or the path does not fit, with why in `why` (where not null) as a
   // line for the user.
   bool Address(FolderUse use, sockaddr_un* address, CreateFailure* why = nullptr) const {
-    SocketFolder folder = StopEventFolder(std::getenv("XDG_RUNTIME_DIR"), temp_root_, use);
+    SocketFolder folder =
+        StopEventFolder({std::getenv("XDG_RUNTIME_DIR"), user_runtime_root_, home_}, use);
     if (folder.make_error != 0) {
       return Because(why, "plogd: cannot make the stop socket's folder " + folder.path,
                      folder.make_error);
@@ -341,17 +367,23 @@ class PosixStopEvent : public StopEvent {
   }
 
   std::string name_;
-  std::string temp_root_;
+  std::string user_runtime_root_;
+  std::string home_;
   CreateFailure failure_;
 };
 
 }  // namespace
 
 StopEvent& PlatformStopEvent() {
-  static PosixStopEvent events(kEventName, "/tmp");
+  static PosixStopEvent events(kEventName, kUserRuntimeRoot, UserHome());
   return events;
 }
 
 std::unique_ptr<StopEvent> PlatformStopEventNamed(const char* name) {
-  return std::make_unique<PosixStopEvent>(name, "/tmp");
+  return std::make_unique<PosixStopEvent>(name, kUserRuntimeRoot, UserHome());
+}
+
+std::unique_ptr<StopEvent> PosixStopEventIn(const char* name, const std::string& user_runtime_root,
+                                            const std::string& home) {
+  return std::make_unique<PosixStopEvent>(name, user_runtime_root, home);
 }

@@ -399,3 +399,36 @@ TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
 }
 
 }  // namespace
+
+// A recorder of the same user that does not meet the running one (another
+// runtime folder, as a start from cron and one from a service may have) and
+// names the log by another name: it ends at once and appends nothing.
+TEST_F(PlogdPosixTest, ASecondRecorderOfTheSameLogEndsAtOnce) {
+  ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
+  StandInPlayer player;
+  player.Show("1. One - Winamp");
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle", log_});
+  ASSERT_NE(recorder, nullptr);
+  ASSERT_TRUE(AwaitTitles(log_, {"One"}));
+  const std::string other_log = File("other.log");
+  ASSERT_EQ(link(log_.c_str(), other_log.c_str()), 0);
+  const std::string other_runtime = MakeTempFolder();
+  ASSERT_FALSE(other_runtime.empty());
+  ASSERT_EQ(chmod(other_runtime.c_str(), 0700), 0);
+  RunOptions options;
+  options.timeout_ms = 5000;  // a recorder that started would run on
+  ProgramResult second;
+  {
+    ScopedVariable runtime("XDG_RUNTIME_DIR", other_runtime.c_str());
+    second = RunProgram("plogd", {File("np2.txt"), "[", "]", "idle", other_log}, options);
+  }
+  EXPECT_EQ(second.exit_code, 253);
+  EXPECT_EQ(second.err,
+            "plogd: another recorder appends to the play log " + other_log + "; this one ends\n");
+  EXPECT_FALSE(ReadWholeFile(File("np2.txt")).has_value());
+  player.Show("2. Two - Winamp");
+  EXPECT_TRUE(AwaitTitles(log_, {"One", "Two"}));
+  ASSERT_EQ(kill(static_cast<pid_t>(recorder->Id()), SIGTERM), 0);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Titles(ReadRecords(log_)), (std::vector<std::string>{"One", "Two"}));
+}

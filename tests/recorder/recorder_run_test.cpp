@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,41 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// Plays scripted outcomes of taking the log's lock; where `calls` is set,
+// records each call there, beside the stop event's.
+class ScriptedLogLock : public PlayLogLock {
+ public:
+  std::deque<LogLock> takes;  // default once used up: Held
+  Calls* calls = nullptr;
+
+  LogLock Take(const ShortText& path) override {
+    LogLock outcome = LogLock::Held;
+    if (!takes.empty()) {
+      outcome = takes.front();
+      takes.pop_front();
+    }
+    if (calls != nullptr) {
+      calls->push_back("lock " + std::string(path.view()) +
+                       (outcome == LogLock::Held            ? " held"
+                        : outcome == LogLock::HeldByAnother ? " taken"
+                                                            : " unlocked"));
+    }
+    return outcome;
+  }
+  void Release() override {
+    if (calls != nullptr) calls->push_back("release");
+  }
+};
+
 class RecorderRunTest : public ::testing::Test {
  protected:
   RecorderRunTest() : clock_({2000, 4, 10, 14, 30, 20}) {}
 
   int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
     TitleCapture titles(window, code_page_);
-    return RunRecorder(words, RecorderPlatform{events_, titles, files_, clock_, code_page_,
-                                               now_playing_, line_form_});
+    return RunRecorder(words,
+                       RecorderPlatform{events_, titles, files_, clock_, code_page_, now_playing_,
+                                        line_form_, nullptr, nullptr, &log_lock_});
   }
   int Run(const std::vector<std::string>& words) {
     ScriptedWindow no_reads({});
@@ -47,6 +75,7 @@ class RecorderRunTest : public ::testing::Test {
   FixedClock clock_;
   MemoryNowPlaying now_playing_{files_};
   LineForm line_form_ = LineForm::Oem;
+  ScriptedLogLock log_lock_;
 };
 
 TEST_F(RecorderRunTest, NoArgumentsEndsAtOnce) {
@@ -111,6 +140,45 @@ TEST_F(RecorderRunTest, EventThatCannotBeCreatedEndsBeforeAnyStep) {
   EXPECT_EQ(Run({"np.txt"}), 253);
   EXPECT_EQ(events_.calls, (Calls{"open none", "create failed"}));
   EXPECT_EQ(files_.OpenCount(), 0);
+}
+
+// Another recorder's lock on the log, at the start or on the first append
+// to a log that both found missing: the recorder ends, appends nothing more
+// and leaves the now-playing file to the other.
+TEST_F(RecorderRunTest, ALogThatAnotherRecorderHoldsEndsTheRecorder) {
+  log_lock_.calls = &events_.calls;
+  const std::string earlier = RecordBytes(0x288A73CA, "earlier");
+  files_.SetContents("play.log", earlier);
+  log_lock_.takes = {LogLock::HeldByAnother};
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "play.log"}), 253);
+  EXPECT_EQ(events_.calls, (Calls{"open none", "create 1", "lock play.log taken", "close 1"}));
+  EXPECT_FALSE(files_.Exists("np.txt"));
+  EXPECT_EQ(files_.Contents("play.log"), earlier);
+
+  events_.calls.clear();
+  log_lock_.takes = {LogLock::Unlocked, LogLock::Unlocked, LogLock::HeldByAnother};
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut};
+  ScriptedWindow window({"1. A - Winamp", "2. B - Winamp"});
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "new.log"}, window), 253);
+  EXPECT_EQ(events_.calls,
+            (Calls{"open none", "create 2", "lock new.log unlocked", "install 2", "wait 1000 2",
+                   "lock new.log unlocked", "lock new.log taken", "release", "remove", "close 2"}));
+  EXPECT_EQ(files_.Contents("np.txt"), "A\r\n") << "no final step";
+  EXPECT_EQ(files_.Contents("new.log"), RecordBytes(0x288A73CA, "A"));
+  EXPECT_EQ(window.reads(), 1u);
+}
+
+// The recorder handed over to lets go of the log before its event, so that
+// the next one finds the log free once the event is gone.
+TEST_F(RecorderRunTest, TheLogIsLetGoBeforeTheEvent) {
+  log_lock_.calls = &events_.calls;
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  ScriptedWindow window({"1. A - Winamp"});
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "play.log"}, window), 0);
+  EXPECT_EQ(events_.calls, (Calls{"open none", "create 1", "lock play.log held", "install 1",
+                                  "wait 1000 1", "lock play.log held", "lock play.log held",
+                                  "wait 1000 1", "release", "remove", "close 1"}));
+  EXPECT_EQ(files_.Contents("np.txt"), "idle\r\n");
 }
 
 TEST_F(RecorderRunTest, StopWithinTheFirstSecondRunsOnlyTheFinalStep) {

@@ -2,6 +2,8 @@
 // folder, which a killed recorder leaves behind, and the control signals that
 // stand in for the console control events. Every test of the program gets a
 // runtime folder of the program's own, so that no running recorder is met.
+#include "recorder/stop_event_posix.h"
+
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -136,6 +138,41 @@ TEST(PosixStopEventTest, ARefusedCreateSaysWhy) {
     EXPECT_EQ(events->Create(&own), CreateOutcome::Failed);
     EXPECT_EQ(events->LastCreateFailure().text, c.text);
     EXPECT_EQ(events->LastCreateFailure().error_code, c.error_code);
+  }
+}
+
+// Without XDG_RUNTIME_DIR, as from cron or su: the user's runtime folder
+// where there is one, else a folder in the home that no other user can make
+// first; a start and a stop find the same one.
+TEST(PosixStopEventTest, WithoutARuntimeFolderTheSocketIsTheUsersAlone) {
+  const std::string root = MakeTempFolder();
+  ASSERT_FALSE(root.empty());
+  const std::string users = root + "/user", home = root + "/home";
+  ASSERT_EQ(mkdir(users.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  const std::string name = NewName();
+  ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+  struct Case {
+    const char* name;
+    std::string socket;
+  };
+  const std::string user_runtime = users + "/" + std::to_string(getuid());
+  const Case kCases[] = {{"in the home", home + "/.plogd/" + name + ".sock"},
+                         {"in the user's runtime folder", user_runtime + "/" + name + ".sock"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<StopEvent> recorder = PosixStopEventIn(name.c_str(), users, home);
+    std::unique_ptr<StopEvent> stopper = PosixStopEventIn(name.c_str(), users, home);
+    EventHandle own, found;
+    ASSERT_EQ(recorder->Create(&own), CreateOutcome::Created) << recorder->LastCreateFailure().text;
+    struct stat status;
+    EXPECT_EQ(lstat(c.socket.c_str(), &status), 0);
+    ASSERT_TRUE(stopper->Open(&found));
+    stopper->Signal(found);
+    stopper->Close(found);
+    EXPECT_EQ(recorder->Wait(own, 5000), WaitOutcome::Signalled);
+    recorder->Close(own);
+    mkdir(user_runtime.c_str(), 0700);  // for the next case
   }
 }
 
