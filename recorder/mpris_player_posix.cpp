@@ -17,6 +17,15 @@ constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 // Incoming messages nobody asked for (NameAcquired, replies that came too
 // late) are dropped at every look, at most this many, so none pile up.
 constexpr int kMaxDrained = 64;
+// A player's name that gets a new owner, and any signal at a player's path.
+constexpr char kOwnerChangedMatch[] =
+    "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+    "member='NameOwnerChanged',arg0namespace='org.mpris.MediaPlayer2'";
+// Far more than any title needs (a stored title has at most 255 bytes, as
+// shown at most three times as many): longer metadata is dropped, so that
+// no player can make the recorder hold more.
+constexpr size_t kMostTextBytes = 16384;
+constexpr char kPlayerSignalMatch[] = "type='signal',path='/org/mpris/MediaPlayer2'";
 
 uint64_t NowMicroseconds() {
   timespec now;
@@ -54,36 +63,44 @@ bool IsWanted(std::string_view name, std::string_view wanted) {
   return name.size() == wanted.size() || name[wanted.size()] == '.';
 }
 
-// Appends `text` with its control characters (a line end, a tab) as blanks.
-void AppendOnOneLine(const char* text, std::string* to) {
+// Appends `text` with its control characters (a line end, a tab) as blanks;
+// false, with nothing appended, where `*to` would grow past kMostTextBytes.
+bool AppendOnOneLine(const char* text, std::string* to) {
+  const size_t length = std::strlen(text);
+  if (length > kMostTextBytes - std::min(to->size(), kMostTextBytes)) return false;
   for (const char* at = text; *at != 0; ++at) {
     *to += static_cast<unsigned char>(*at) < 0x20 ? ' ' : *at;
   }
+  return true;
 }
 
 // Reads a variant of a string, or of an array of strings, at the message's
 // position; each non-empty string is appended to `*to`, after ", " from the
-// second one on. A variant of any other type is skipped.
-void ReadStrings(sd_bus_message* message, std::string* to) {
+// second one on. A variant of any other type is skipped. False where the
+// text would be longer than any title.
+bool ReadStrings(sd_bus_message* message, std::string* to) {
   char type = 0;
   const char* contents = nullptr;
-  if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != 'v') return;
+  if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != 'v') return true;
   if (std::strcmp(contents, "s") != 0 && std::strcmp(contents, "as") != 0) {
     sd_bus_message_skip(message, "v");
-    return;
+    return true;
   }
   bool array = contents[0] == 'a';
-  if (sd_bus_message_enter_container(message, 'v', contents) <= 0) return;
-  if (array && sd_bus_message_enter_container(message, 'a', "s") <= 0) return;
+  if (sd_bus_message_enter_container(message, 'v', contents) <= 0) return true;
+  if (array && sd_bus_message_enter_container(message, 'a', "s") <= 0) return true;
   const char* value = nullptr;
-  while (sd_bus_message_read_basic(message, 's', &value) > 0) {
+  bool fits = true;
+  while (fits && sd_bus_message_read_basic(message, 's', &value) > 0) {
     if (value[0] == 0) continue;
     if (!to->empty()) *to += ", ";
-    AppendOnOneLine(value, to);
+    fits = AppendOnOneLine(value, to);
     if (!array) break;
   }
+  if (!fits) return false;
   if (array) sd_bus_message_exit_container(message);
   sd_bus_message_exit_container(message);
+  return true;
 }
 
 }  // namespace
@@ -106,9 +123,12 @@ void MprisPlayer::Disconnect() {
 bool MprisPlayer::Connect(uint64_t deadline) {
   // sd_bus_open_user takes DBUS_SESSION_BUS_ADDRESS, else
   // $XDG_RUNTIME_DIR/bus, and fails at once where neither can be reached.
-  if (bus_ == nullptr && sd_bus_open_user(&bus_) < 0) {
-    bus_ = nullptr;
-    return false;
+  if (bus_ == nullptr) {
+    if (sd_bus_open_user(&bus_) < 0) {
+      bus_ = nullptr;
+      return false;
+    }
+    WatchChanges();
   }
   // The greeting and the Hello reply come in the background; a bus that
   // takes longer than the look is waited for again at the next look, until
@@ -127,6 +147,44 @@ bool MprisPlayer::Connect(uint64_t deadline) {
   return true;
 }
 
+void MprisPlayer::WatchChanges() {
+  // Asynchronous: a bus that is slow to confirm must not hold the look. The
+  // matches go with the connection.
+  sd_bus_message_handler_t on_signal = [](sd_bus_message* message, void* self, sd_bus_error*) {
+    MprisPlayer& player = *static_cast<MprisPlayer*>(self);
+    const char* sender = sd_bus_message_get_sender(message);
+    if (sender != nullptr && std::strcmp(sender, "org.freedesktop.DBus") == 0 &&
+        sd_bus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged") > 0) {
+      player.OnOwnerChanged(message);
+    } else {
+      player.OnPlayerSignal(message);
+    }
+    return 0;
+  };
+  sd_bus_add_match_async(bus_, nullptr, kOwnerChangedMatch, on_signal, nullptr, this);
+  sd_bus_add_match_async(bus_, nullptr, kPlayerSignalMatch, on_signal, nullptr, this);
+}
+
+void MprisPlayer::OnOwnerChanged(sd_bus_message* message) {
+  const char* name = nullptr;
+  if (sd_bus_message_read(message, "s", &name) <= 0) return;
+  size_t index = KnownAt(name);
+  if (index < known_.size() && known_[index].name == name) {
+    known_[index].silent = false;
+    known_[index].owner.clear();
+  }
+}
+
+void MprisPlayer::OnPlayerSignal(sd_bus_message* message) {
+  const char* sender = sd_bus_message_get_sender(message);
+  for (Known& known : known_) {
+    // A silent player whose owner is not known may be the one that signals.
+    if (known.silent && (known.owner.empty() || (sender != nullptr && known.owner == sender))) {
+      known.silent = false;
+    }
+  }
+}
+
 void MprisPlayer::DrainIncoming() {
   for (int i = 0; i < kMaxDrained && sd_bus_process(bus_, nullptr) > 0; ++i) {
   }
@@ -137,12 +195,18 @@ int MprisPlayer::Call(const char* destination, const char* path, const char* int
                       sd_bus_message** reply) {
   *reply = nullptr;
   uint64_t left = std::min(Left(deadline), MprisPlayer::kCallMicroseconds);
-  if (left == 0 || calls_ >= kMaxBusCalls) return -ETIMEDOUT;
+  full_wait_ = left == MprisPlayer::kCallMicroseconds;
+  if (left == 0 || calls_ >= kMaxBusCalls) {
+    full_wait_ = false;
+    return -ETIMEDOUT;
+  }
   ScopedMessage call;
   int result =
       sd_bus_message_new_method_call(bus_, call.out(), destination, path, interface, member);
-  if (result >= 0 && first != nullptr)
-    result = sd_bus_message_append(call.get(), "ss", first, second);
+  if (result >= 0 && first != nullptr) {
+    result = second != nullptr ? sd_bus_message_append(call.get(), "ss", first, second)
+                               : sd_bus_message_append(call.get(), "s", first);
+  }
   if (result < 0) return result;
   ++calls_;
   sd_bus_error error = SD_BUS_ERROR_NULL;
@@ -187,7 +251,10 @@ void MprisPlayer::UpdateKnown() {
     const char* name = players_[i];
     size_t old = KnownAt(name);
     Known& next = next_known_[i];
-    next.playing = old < known_.size() && known_[old].name == name && known_[old].playing;
+    const bool was_known = old < known_.size() && known_[old].name == name;
+    next.playing = was_known && known_[old].playing;
+    next.silent = was_known && known_[old].silent;
+    next.owner.assign(was_known ? known_[old].owner : std::string());
     next.asked = false;
     next.name.assign(name);  // into the capacity of a name kept from an earlier look
   }
@@ -206,11 +273,33 @@ int MprisPlayer::IsPlaying(const char* player, uint64_t deadline) {
 
 int MprisPlayer::Ask(size_t index, uint64_t deadline) {
   Known& known = known_[index];
+  known.asked = true;
+  if (known.silent) {
+    known.playing = false;
+    return 0;
+  }
   int playing = IsPlaying(known.name.c_str(), deadline);
   known.playing = playing > 0;
-  known.asked = true;
   ++status_calls_;
+  // Only a player given the whole wait of a call is silent; the chosen one
+  // keeps its play through a slow answer instead.
+  if (playing == -ETIMEDOUT && full_wait_ && known.name != chosen_) {
+    known.silent = true;
+    LearnOwner(index, deadline);
+  }
   return playing;
+}
+
+void MprisPlayer::LearnOwner(size_t index, uint64_t deadline) {
+  Known& known = known_[index];
+  known.owner.clear();
+  ScopedMessage reply;
+  Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+       known.name.c_str(), nullptr, deadline, reply.out());
+  const char* owner = nullptr;
+  if (reply.get() != nullptr && sd_bus_message_read(reply.get(), "s", &owner) > 0) {
+    known.owner.assign(owner);
+  }
 }
 
 size_t MprisPlayer::FirstPlaying() const {
@@ -241,19 +330,24 @@ bool MprisPlayer::ReadTitle(const char* player, std::string* title, uint64_t dea
     return false;
   }
   artist_.clear();
-  while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
+  bool fits = true;
+  while (fits && sd_bus_message_enter_container(message, 'e', "sv") > 0) {
     const char* key = nullptr;
     if (sd_bus_message_read_basic(message, 's', &key) <= 0) break;
     if (std::strcmp(key, "xesam:title") == 0) {
       title->clear();
-      ReadStrings(message, title);
+      fits = ReadStrings(message, title);
     } else if (std::strcmp(key, "xesam:artist") == 0) {
       artist_.clear();
-      ReadStrings(message, &artist_);
+      fits = ReadStrings(message, &artist_);
     } else {
       sd_bus_message_skip(message, "v");
     }
     sd_bus_message_exit_container(message);
+  }
+  if (!fits) {
+    title->clear();
+    return false;
   }
   if (title->empty() || artist_.empty()) return true;
   title->insert(0, " - ");

@@ -27,9 +27,9 @@
 // playing, except the one chosen at the last look: it keeps its title, and so
 // it does when the bus itself is too slow to list the names while the
 // connection stays open, so that a moment of load never breaks a play in two.
-// Every message is freed within the look, and what stays is a name and a
-// status for each listed player, so memory stays flat however long the
-// recorder runs.
+// Metadata whose title text would be longer than any title needs is
+// dropped, as a player that gave none. Every message is freed within the look, and what stays is a
+// name and a status for each listed player, so memory stays flat however long the recorder runs.
 #ifndef PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 #define PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 
@@ -49,9 +49,10 @@ enum class MprisFound {
 
 class MprisPlayer {
  public:
-  // ListNames, the PlaybackStatus of at most four players, one Metadata.
+  // ListNames, the PlaybackStatus of at most four players, the owner of one
+  // that did not answer, one Metadata.
   static constexpr int kMaxStatusCalls = 4;
-  static constexpr int kMaxBusCalls = kMaxStatusCalls + 2;
+  static constexpr int kMaxBusCalls = kMaxStatusCalls + 3;
   static constexpr uint64_t kCallMicroseconds = 100000;
   static constexpr uint64_t kLookMicroseconds = 300000;
 
@@ -74,7 +75,8 @@ class MprisPlayer {
   // Closes the connection and forgets its players and the chosen one.
   void Disconnect();
   void DrainIncoming();
-  // Calls `member`, with two string arguments where `first` is not null.
+  // Calls `member`, with the string arguments `first` and `second` where they
+  // are not null.
   // sd-bus's result: below 0 when refused, not answered in time
   // (-ETIMEDOUT) or the bus is gone; `*reply` is then null.
   int Call(const char* destination, const char* path, const char* interface, const char* member,
@@ -95,11 +97,21 @@ class MprisPlayer {
   void AskInTurn(uint64_t deadline);
   // False when the player gave no metadata.
   bool ReadTitle(const char* player, std::string* title, uint64_t deadline);
+  // Asks the bus (not the player) for the owner of known_[index], so that a
+  // signal of that owner can end its silence.
+  void LearnOwner(size_t index, uint64_t deadline);
+  // Watches for players that change: a new owner of a player's name, and a
+  // signal of a player.
+  void WatchChanges();
+  void OnOwnerChanged(sd_bus_message* message);
+  void OnPlayerSignal(sd_bus_message* message);
 
   struct Known {
     std::string name;
     bool playing = false;  // its last answer; false until it is asked
     bool asked = false;    // asked in this look
+    bool silent = false;   // gave no answer in time; not asked until it changes
+    std::string owner;     // of a silent player, its unique name where known
   };
 
   std::string wanted_;
@@ -113,6 +125,7 @@ class MprisPlayer {
   std::string chosen_;                // the player chosen at the last look, or empty
   std::string chosen_title_;          // its title then
   int calls_ = 0;
+  bool full_wait_ = false;  // the last call could wait kCallMicroseconds
 };
 
 #endif  // PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_

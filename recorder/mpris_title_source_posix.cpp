@@ -1,3 +1,4 @@
+#include <new>
 #include <string>
 
 #include "recorder/code_page_tables_posix.h"
@@ -15,7 +16,13 @@ class PosixMprisTitleSource : public TitleSource {
       : code_page_(code_page), player_(std::string(player)) {}
 
   PlayerState Read(PlayerTitle* title) override {
-    MprisFound found = player_.Look(&text_);
+    MprisFound found = MprisFound::NoBus;
+    // Memory that runs out while the bus is read ends this look only.
+    try {
+      found = player_.Look(&text_);
+    } catch (const std::bad_alloc&) {
+      text_.clear();
+    }
     title->stored = StoredTitle(LocaleCodePageTables().Utf8ToAnsi(text_), code_page_);
     title->shown.Assign(text_);
     switch (found) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "recorder/code_page_tables_posix.h"
 #include "recorder/normalise_title.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr char kPlayerClass[] = "Winamp v1.x";
 // Wine names a program's windows after its file, in the case it was started with.
 constexpr char kWineProgram[] = "winamp.exe";
-// The player's main window, playlist, equalizer and Wine's own helper windows.
-constexpr int kMaxWineWindows = 16;
 // Root, a window manager's frame and its inner parent lie above a client.
 constexpr int kSearchDepth = 3;
 // 255 ANSI bytes come from at most 1020 bytes of UTF-8; in 32-bit units.
@@ -126,12 +125,12 @@ class PosixWindowTree {
   void Walk() {
     changed_ = false;
     class_window_ = Known();
-    wine_count_ = 0;
+    wine_windows_.clear();  // its capacity stays for the next walk
     Visit(DefaultRootWindow(display_), kSearchDepth + 1);
   }
 
   Known* class_window() { return class_window_.window != None ? &class_window_ : nullptr; }
-  int wine_count() const { return wine_count_; }
+  int wine_count() const { return static_cast<int>(wine_windows_.size()); }
   Known& wine_window(int i) { return wine_windows_[i]; }
 
   // The window's text, _NET_WM_NAME, else WM_NAME; a window without either
@@ -190,8 +189,8 @@ class PosixWindowTree {
     }
     if (event.xproperty.atom != net_wm_name_ && event.xproperty.atom != XA_WM_NAME) return;
     if (event.xproperty.window == class_window_.window) class_window_.read = false;
-    for (int i = 0; i < wine_count_; ++i) {
-      if (event.xproperty.window == wine_windows_[i].window) wine_windows_[i].read = false;
+    for (Known& known : wine_windows_) {
+      if (event.xproperty.window == known.window) known.read = false;
     }
   }
 
@@ -223,9 +222,11 @@ class PosixWindowTree {
     }
     bool wine = (hint.res_name != nullptr && strcasecmp(hint.res_name, kWineProgram) == 0) ||
                 (hint.res_class != nullptr && strcasecmp(hint.res_class, kWineProgram) == 0);
-    if (wine && wine_count_ < kMaxWineWindows) {
-      wine_windows_[wine_count_] = Known();
-      wine_windows_[wine_count_++].window = window;
+    // Every one of them: the player's own windows, Wine's helper windows and
+    // any number of windows without a title may lie above the main one.
+    if (wine) {
+      wine_windows_.emplace_back();
+      wine_windows_.back().window = window;
       player = true;
     }
     if (player) XSelectInput(display_, window, PropertyChangeMask | StructureNotifyMask);
@@ -276,8 +277,7 @@ class PosixWindowTree {
   Atom utf8_string_ = None;
   bool changed_ = true;
   Known class_window_;
-  Known wine_windows_[kMaxWineWindows];
-  int wine_count_ = 0;
+  std::vector<Known> wine_windows_;
 };
 
 PosixWindowTree& Tree() {

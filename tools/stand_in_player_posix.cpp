@@ -1,7 +1,7 @@
 // stand_in_player: a stand-in for the media player's main window on X11, for
 // the recorder's tests and the demo. Needs DISPLAY.
 //
-//   stand_in_player [--wm-name-only] [--class NAME] [--framed]
+//   stand_in_player [--wm-name-only] [--class NAME] [--framed] [--helpers N]
 //
 // Reads its standard input line by line (a line end of LF or CR LF):
 //   - a line with text: the window of the class "Winamp v1.x" shows that text
@@ -11,12 +11,14 @@
 // At the end of its input it ends with code 0; with no display, code 1.
 // --wm-name-only sets WM_NAME alone; --class gives the window another class;
 // --framed puts the window inside two frame windows, as a reparenting window
-// manager does.
+// manager does; --helpers puts N windows of the same class, without a title
+// and not mapped, above it, as a player under Wine has.
 // Example: printf '1. Artist - Title - Winamp\n' | stand_in_player
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -41,11 +43,13 @@ std::string Latin1FromUtf8(const std::string& utf8) {
 
 class PlayerWindow {
  public:
-  PlayerWindow(Display* display, std::string window_class, bool wm_name_only, bool framed)
+  PlayerWindow(Display* display, std::string window_class, bool wm_name_only, bool framed,
+               int helpers)
       : display_(display),
         class_(std::move(window_class)),
         wm_name_only_(wm_name_only),
-        framed_(framed) {}
+        framed_(framed),
+        helpers_(helpers) {}
 
   void Show(const std::string& text) {
     if (window_ == None) Make();
@@ -83,12 +87,20 @@ class PlayerWindow {
     XClassHint hint = {name.data(), class_.data()};
     XSetClassHint(display_, window_, &hint);
     XMapWindow(display_, window_);
+    // Made later, so above it; they go with the display at the end.
+    for (int i = 0; i < helpers_; ++i) {
+      Window helper =
+          XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+      XSetClassHint(display_, helper, &hint);
+    }
+    helpers_ = 0;
   }
 
   Display* display_;
   std::string class_;
   bool wm_name_only_;
   bool framed_;
+  int helpers_;
   Window window_ = None;
   Window outer_ = None;  // the window to destroy: the outer frame, or the window itself
 };
@@ -98,18 +110,20 @@ class PlayerWindow {
 int main(int argc, char** argv) {
   bool wm_name_only = false;
   bool framed = false;
+  int helpers = 0;
   std::string window_class = "Winamp v1.x";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wm-name-only") == 0) wm_name_only = true;
     if (std::strcmp(argv[i], "--framed") == 0) framed = true;
     if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) window_class = argv[++i];
+    if (std::strcmp(argv[i], "--helpers") == 0 && i + 1 < argc) helpers = std::atoi(argv[++i]);
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::cerr << "stand_in_player: cannot open the X display\n";
     return 1;
   }
-  PlayerWindow window(display, window_class, wm_name_only, framed);
+  PlayerWindow window(display, window_class, wm_name_only, framed, helpers);
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -5,6 +5,7 @@
 // among the many a desktop lists.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,11 @@ TEST(PlogdMprisTest, RealPlayerMpvIsRecordedAcrossAPause) {
   const std::string tags = JoinPath(bus.folder(), "tags.txt");
   const std::string tone = JoinPath(bus.folder(), "tone.ogg");
   ASSERT_TRUE(WriteWholeFile(tags, "ARTIST=Test Artist\nTITLE=Test Title\n"));
-  ProgramResult made = RunProgram("/usr/bin/sox", {"-n", "--comment-file", tags, "-r", "8000",
-                                                   "-c", "1", tone, "synth", "2", "sine", "440"});
+  ProgramResult made = RunProgram("/usr/bin/sox", {"-n", "--comment-file", tags, "-r", "8000", "-c",
+                                                   "1", tone, "synth", "2", "sine", "440"});
   ASSERT_EQ(made.exit_code, 0) << made.err;
-  auto mpv = StartProgram("/usr/bin/mpv",
-                          {"--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null",
-                           "--vo=null", "--loop-file=inf", tone});
+  auto mpv = StartProgram("/usr/bin/mpv", {"--no-config", "--script=/usr/lib/mpv-mpris/mpris.so",
+                                           "--ao=null", "--vo=null", "--loop-file=inf", tone});
   ASSERT_NE(mpv, nullptr);
   ASSERT_TRUE(bus.AwaitPlayer("mpv")) << "mpv did not come on the bus";
 
@@ -149,3 +149,32 @@ TEST(PlogdMprisTest, PlayingPlayerAmongManyIsRecorded) {
 }
 
 }  // namespace
+
+// Metadata far larger than any title, to a recorder with little memory: the
+// reply is dropped (no title, or the play before it goes on) and the next
+// title is taken.
+TEST(PlogdMprisTest, MetadataLargerThanAnyTitleIsDroppedWithLittleMemory) {
+  constexpr size_t kBigTitleBytes = 4 << 20;
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer player(bus, "stand_in");
+  player.Show("Playing", std::string(kBigTitleBytes, 'x'));
+  const std::string folder = bus.folder();
+  const std::string np = JoinPath(folder, "np.txt"), log = JoinPath(folder, "play.log");
+  ScopedVariable source("PLOGD_SOURCE", "mpris");
+  auto recorder = StartProgram("/bin/sh", {"-c", "ulimit -v 60000 && exec \"$0\" \"$@\"",
+                                           ProgramPath("plogd"), np, "<", ">", "none", log});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np, "none\r\n");
+  // Long enough for a few looks at it.
+  EXPECT_EQ(recorder->Wait(3000), std::nullopt);
+  player.Show("Playing", "Before");
+  EXPECT_SHOWN(np, "<Before>\r\n");
+  player.Show("Playing", std::string(kBigTitleBytes, 'y'));
+  EXPECT_EQ(recorder->Wait(3000), std::nullopt);
+  player.Show("Playing", "After");
+  EXPECT_SHOWN(np, "<After>\r\n");
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Titles(ReadRecords(log)), (std::vector<std::string>{"Before", "After"}));
+}

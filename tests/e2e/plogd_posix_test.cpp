@@ -432,3 +432,17 @@ TEST_F(PlogdPosixTest, ASecondRecorderOfTheSameLogEndsAtOnce) {
   EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
   EXPECT_EQ(Titles(ReadRecords(log_)), (std::vector<std::string>{"One", "Two"}));
 }
+
+// A player under Wine with many windows of its program above its main one,
+// none of them mapped or with a title: the main one is still found.
+TEST_F(PlogdPosixTest, ManyTitleLessWindowsOfAWinePlayerHideNotItsTitle) {
+  ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
+  StandInPlayer player({"--class", "winamp.exe", "--helpers", "20"});
+  player.Show("1. Hidden No More - Winamp");
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle", log_});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np_, "<Hidden No More>\r\n");
+  ASSERT_EQ(kill(static_cast<pid_t>(recorder->Id()), SIGTERM), 0);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Titles(ReadRecords(log_)), (std::vector<std::string>{"Hidden No More"}));
+}

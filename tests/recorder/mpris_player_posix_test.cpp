@@ -35,8 +35,7 @@ Seen LookOnce(MprisPlayer& player) {
 
 // Looks until `player` shows `title`, at most `most` times: the looks it took,
 // or 0. The looks before it must show a player and `before`.
-int LooksUntil(MprisPlayer& player, const std::string& before, const std::string& title,
-               int most) {
+int LooksUntil(MprisPlayer& player, const std::string& before, const std::string& title, int most) {
   for (int look = 1; look <= most; ++look) {
     Seen seen = LookOnce(player);
     EXPECT_EQ(seen.found, MprisFound::Player);
@@ -57,6 +56,7 @@ TEST(MprisPlayerTest, TitleIsArtistsThenTitleOfAPlayingPlayer) {
   PrivateSessionBus bus;
   ASSERT_TRUE(bus.running());
   StandInMprisPlayer stand_in(bus, "stand_in");
+  const std::string kLong(20000, 'x');
   struct Case {
     const char* name;
     const char* status;
@@ -80,6 +80,13 @@ TEST(MprisPlayerTest, TitleIsArtistsThenTitleOfAPlayingPlayer) {
       {"paused", "Paused", "Held", {"Artist"}, ""},
       {"stopped", "Stopped", "Ended", {"Artist"}, ""},
       {"status of another letter case", "playing", "Lower", {"Artist"}, ""},
+      {"a title longer than any title needs is dropped", "Playing", kLong.c_str(), {"A"}, ""},
+      {"so are artists that are",
+       "Playing",
+       "T",
+       {kLong.substr(0, 9000), kLong.substr(0, 9000)},
+       ""},
+      {"the next title is taken", "Playing", "Short", {"A"}, "A - Short"},
   };
   MprisPlayer player("");
   for (const Case& c : kCases) {
@@ -157,6 +164,34 @@ TEST(MprisPlayerTest, PlayerThatDoesNotAnswerIsPassedOverUnlessItWasPlaying) {
   ASSERT_EQ(kill(static_cast<pid_t>(first.Id()), SIGCONT), 0);
   first.Show("Paused", "First");
   EXPECT_SEEN(player, MprisFound::Player, "Second");
+}
+
+// Players that never answer, earlier in bus-name order, cost their time-out
+// once: then every look reaches the one that plays, until one of them
+// changes (here: it sends a signal when its track changes).
+TEST(MprisPlayerTest, PlayersThatNeverAnswerStarveNoLook) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer a(bus, "a"), b(bus, "b"), c(bus, "c"), playing(bus, "z");
+  for (StandInMprisPlayer* mute : {&a, &b, &c}) mute->Show("Paused", "Mute");
+  playing.Show("Playing", "Song 1");
+  for (StandInMprisPlayer* mute : {&a, &b, &c}) {
+    ASSERT_EQ(kill(static_cast<pid_t>(mute->Id()), SIGSTOP), 0);
+  }
+  MprisPlayer player("");
+  // The first looks may spend their time on the time-outs.
+  EXPECT_NE(LooksUntil(player, "", "Song 1", 3), 0);
+  for (int song = 2; song <= 6; ++song) {
+    SCOPED_TRACE(song);
+    playing.Show("Playing", "Song " + std::to_string(song));
+    EXPECT_SEEN(player, MprisFound::Player, "Song " + std::to_string(song));
+  }
+  ASSERT_EQ(kill(static_cast<pid_t>(a.Id()), SIGCONT), 0);
+  a.Show("Playing", "Back");
+  EXPECT_NE(LooksUntil(player, "Song 6", "Back", 2), 0);
+  for (StandInMprisPlayer* mute : {&b, &c}) {
+    ASSERT_EQ(kill(static_cast<pid_t>(mute->Id()), SIGCONT), 0);
+  }
 }
 
 TEST(MprisPlayerTest, EveryPlayerOfManyIsAskedWithinAFewLooks) {
