@@ -225,7 +225,8 @@ int Run::Export(const ExportOptions& options) {
   }
   TitleText text;
   const int code_page = options.code_page ? *options.code_page : SystemOemCodePage();
-  if (!text.Load(code_page)) {
+  // A title is never written raw to a terminal: it may carry escape codes.
+  if (!text.Load(code_page, options.output.empty() && system_.StandardOutputIsTerminal())) {
     return Fail(kExitUsage, "code page " + std::to_string(code_page) +
                                 " is not a single-byte code page known here");
   }

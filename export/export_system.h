@@ -20,6 +20,7 @@ class ExportSystem {
   // Writes to standard error; its outcome is not looked at.
   virtual void WriteStandardError(std::string_view bytes) = 0;
   virtual bool StandardErrorIsTerminal() = 0;
+  virtual bool StandardOutputIsTerminal() = 0;
   // Milliseconds of a clock that never goes back.
   virtual int64_t Milliseconds() = 0;
 

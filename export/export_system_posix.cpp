@@ -41,6 +41,7 @@ class PosixExportSystem : public ExportSystem {
     ::WriteAll(StandardStream::Error, bytes);
   }
   bool StandardErrorIsTerminal() override { return isatty(STDERR_FILENO) == 1; }
+  bool StandardOutputIsTerminal() override { return isatty(STDOUT_FILENO) == 1; }
 
   int64_t Milliseconds() override {
     struct timespec now;

@@ -46,6 +46,10 @@ class Win32ExportSystem : public ExportSystem {
     DWORD mode;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
   }
+  bool StandardOutputIsTerminal() override {
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  }
   int64_t Milliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
   bool StreamMayReach(StandardStream stream, const std::string& name) override {

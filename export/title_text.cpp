@@ -29,6 +29,10 @@ size_t ValidSequence(std::string_view text, uint32_t* code_point) {
   return length;
 }
 
+bool IsControl(uint32_t code_point) {
+  return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+}
+
 }  // namespace
 
 void AppendCodePoint(uint32_t c, std::string* out) {
@@ -49,15 +53,18 @@ void AppendCodePoint(uint32_t c, std::string* out) {
   }
 }
 
-bool TitleText::Load(int code_page) {
+bool TitleText::Load(int code_page, bool blank_controls) {
   utf8_ = code_page == kUtf8CodePage;
+  blank_controls_ = blank_controls;
   if (utf8_) return true;
   uint32_t code_points[256];
   if (!ReadCodePageTable(code_page, code_points)) return false;
   for (int byte = 0; byte < 256; ++byte) {
     std::string sequence;
+    uint32_t code_point = code_points[byte];
+    if (blank_controls_ && IsControl(code_point)) code_point = ' ';
     // Only a single-byte page is read, so no byte maps beyond the BMP.
-    AppendCodePoint(code_points[byte] < 0x10000 ? code_points[byte] : kReplacement, &sequence);
+    AppendCodePoint(code_point < 0x10000 ? code_point : kReplacement, &sequence);
     sequences_[byte][0] = static_cast<char>(sequence.size());
     sequence.copy(&sequences_[byte][1], sequence.size());
   }
@@ -88,6 +95,7 @@ void TitleText::AppendFromUtf8(std::string_view stored, std::string* out) const 
   while (!stored.empty()) {
     uint32_t code_point = kReplacement;
     size_t length = ValidSequence(stored, &code_point);
+    if (blank_controls_ && IsControl(code_point)) code_point = ' ';
     AppendCodePoint(code_point, out);
     stored.remove_prefix(length == 0 ? 1 : length);
   }

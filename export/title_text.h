@@ -16,7 +16,10 @@ constexpr int kUtf8CodePage = 65001;
 class TitleText {
  public:
   // False when the system knows no such page; the text then converts nothing.
-  bool Load(int code_page);
+  // With `blank_controls` each control character (below U+0020, U+007F to
+  // U+009F) becomes a blank, for a terminal, which would take a title's
+  // escape codes as its own.
+  bool Load(int code_page, bool blank_controls = false);
 
   // The UTF-8 text of stored bytes, appended to `out`.
   void AppendUtf8(std::string_view stored, std::string* out) const;
@@ -25,6 +28,7 @@ class TitleText {
   void AppendFromUtf8(std::string_view stored, std::string* out) const;
 
   bool utf8_ = false;
+  bool blank_controls_ = false;
   // The UTF-8 sequence of each byte: its length, then up to 3 bytes.
   char sequences_[256][4] = {};
 };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "recorder/stored_title.h"
+
 namespace {
 
 constexpr std::string_view kPlayerPrefix = "org.mpris.MediaPlayer2.";
@@ -63,13 +65,14 @@ bool IsWanted(std::string_view name, std::string_view wanted) {
   return name.size() == wanted.size() || name[wanted.size()] == '.';
 }
 
-// Appends `text` with its control characters (a line end, a tab) as blanks;
+// Appends `text` with its control characters (a line end, a tab, an escape)
+// as blanks;
 // false, with nothing appended, where `*to` would grow past kMostTextBytes.
 bool AppendOnOneLine(const char* text, std::string* to) {
   const size_t length = std::strlen(text);
   if (length > kMostTextBytes - std::min(to->size(), kMostTextBytes)) return false;
   for (const char* at = text; *at != 0; ++at) {
-    *to += static_cast<unsigned char>(*at) < 0x20 ? ' ' : *at;
+    *to += IsControlByte(static_cast<unsigned char>(*at)) ? ' ' : *at;
   }
   return true;
 }

@@ -8,6 +8,7 @@ PlayerState TitleCapture::Read(PlayerTitle* title) {
   ShownText shown;
   PlayerState state = window_.ReadText(&raw, &shown);
   title->stored = StoredTitle(NormaliseTitle(raw), code_page_);
-  title->shown = title->stored.empty() ? ShownText() : NormaliseShownTitle(shown);
+  title->shown =
+      title->stored.empty() ? ShownText() : ShownWithoutControls(NormaliseShownTitle(shown));
   return state;
 }

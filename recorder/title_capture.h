@@ -2,7 +2,8 @@
 //
 // The window text, cut to 255 bytes, is reduced by NormaliseTitle and made
 // into its stored form (StoredTitle); the text as shown is reduced alike, by
-// characters (NormaliseShownTitle). A title whose stored form is empty is no
+// characters (NormaliseShownTitle), its control characters blanked as in the
+// stored form. A title whose stored form is empty is no
 // piece: both forms are then empty. Keeps no state of its own.
 #ifndef PLOG_RECORDER_TITLE_CAPTURE_H_
 #define PLOG_RECORDER_TITLE_CAPTURE_H_

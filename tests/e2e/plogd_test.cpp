@@ -255,4 +255,33 @@ TEST_F(PlogdTest, Utf8NowPlayingLineShowsTitlesAsThePlayerDoes) {
             (std::vector<std::string>{"Caf\x82", "???? - ??????", "???", "PerchH"}));
 }
 
+// Escape codes in a window's text (stream metadata, chosen by whoever runs
+// the stream) reach neither file: each control character is a blank, in the
+// line of either form and in the play log.
+TEST_F(PlogdTest, ControlCharactersOfATitleBecomeBlanks) {
+  const std::string kWindowText =
+      "1. A\x1B]0;owned\x07"
+      "B\x1B[2J\x7F\t - Winamp";
+  const std::string kTitle = "A ]0;owned B [2J  ";
+  struct Case {
+    const char* name;
+    const char* encoding;
+  };
+  const Case kCases[] = {{"OEM line", "oem"}, {"UTF-8 line", "utf-8"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string np = File(std::string(c.encoding) + ".txt");
+    const std::string log = File(std::string(c.encoding) + ".log");
+    ScopedVariable encoding("PLOGD_NOW_PLAYING_ENCODING", c.encoding);
+    StandInPlayer player({"--utf8"});
+    player.ShowUtf8(kWindowText);
+    auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_SHOWN(np, "<" + kTitle + ">\r\n");
+    EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+    EXPECT_EQ(recorder->Wait(kOutcomeMs), std::optional<int>(0));
+    EXPECT_EQ(Titles(ReadRecords(log)), (std::vector<std::string>{kTitle}));
+  }
+}
+
 }  // namespace

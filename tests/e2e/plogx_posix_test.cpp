@@ -290,4 +290,37 @@ TEST_F(PlogxPosixTest, ARunOfMoreThanASecondShowsItsProgressOnlyOnATerminal) {
   EXPECT_EQ(on_pipe.err, "");
 }
 
+// A title's escape codes never reach a terminal: there each control
+// character is a blank; a pipe gets the title as stored.
+TEST_F(PlogxPosixTest, ATitlesControlCharactersReachNoTerminal) {
+  const uint32_t stamp = PackDateTime({2026, 6, 1, 10, 0, 0});
+  ASSERT_TRUE(WriteWholeFile(log_, RecordBytes(stamp,
+                                               "a\x1B]0;x\x07"
+                                               "b\x1B[2J")));
+  struct termios raw;
+  cfmakeraw(&raw);
+  int terminal_read = -1, terminal_write = -1;
+  ASSERT_EQ(openpty(&terminal_read, &terminal_write, nullptr, &raw, nullptr), 0);
+  fcntl(terminal_read, F_SETFD, FD_CLOEXEC);
+  fcntl(terminal_write, F_SETFD, FD_CLOEXEC);
+  int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+  auto plogx = StartProgramOn("plogx", {log_}, nothing, terminal_write, nothing);
+  close(nothing);
+  close(terminal_write);
+  std::string shown = ReadToEnd(terminal_read);
+  ASSERT_NE(plogx, nullptr);
+  EXPECT_EQ(plogx->Wait(RunOptions().timeout_ms), 0);
+  EXPECT_NE(shown.find(",a ]0;x b [2J,"), std::string::npos) << shown;
+  for (char byte : shown) {
+    EXPECT_TRUE(byte == '\r' || byte == '\n' || static_cast<unsigned char>(byte) >= 0x20)
+        << "control byte " << int(byte) << " in " << shown;
+  }
+  ProgramResult piped = RunProgram("plogx", {log_});
+  EXPECT_EQ(piped.exit_code, 0);
+  EXPECT_NE(piped.out.find(",a\x1B]0;x\x07"
+                           "b\x1B[2J,"),
+            std::string::npos)
+      << piped.out;
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ class MemoryExportSystem : public ExportSystem {
   }
   void WriteStandardError(std::string_view bytes) override { err.append(bytes); }
   bool StandardErrorIsTerminal() override { return terminal; }
+  bool StandardOutputIsTerminal() override { return output_terminal; }
   int64_t Milliseconds() override { return now += tick; }
   bool StreamMayReach(StandardStream stream, const std::string& name) override {
     return (stream == StandardStream::Output ? output_leads_into : error_leads_into) == name;
@@ -58,6 +59,7 @@ class MemoryExportSystem : public ExportSystem {
   std::string out, err;
   std::map<std::string, std::string> files;
   bool terminal = false;
+  bool output_terminal = false;
   int64_t now = 0, tick = 0;
   bool refuse_standard_output = false, refuse_write = false, refuse_replace = false;
 

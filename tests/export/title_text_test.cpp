@@ -63,4 +63,34 @@ TEST(TitleTextTest, ConvertsStoredBytesToUtf8) {
   }
 }
 
+// For a terminal: the controls of either kind of page (ESC, BEL, DEL, the
+// system's reading of 437's 0x14, and C1's CSI in UTF-8) are blanks;
+// everything else converts as before.
+TEST(TitleTextTest, ControlCharactersAreBlanksForATerminal) {
+  struct Case {
+    int code_page;
+    bool blank;
+    const char* stored;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {437, true, "a\x1B[2J\x07\x7F\x14\x82", "a [2J   \xC3\xA9"},
+      {437, false, "a\x1B[2J\x07\x7F", "a\x1B[2J\x07\x7F"},
+      {kUtf8CodePage, true,
+       "a\x1B]0;x\x07\xC2\x9B"
+       "2J\x7F\xC3\xA9",
+       "a ]0;x  2J \xC3\xA9"},
+      {kUtf8CodePage, false, "a\x1B\xC2\x9B", "a\x1B\xC2\x9B"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.code_page << (c.blank ? " blank" : " raw") << " " << c.stored);
+    TitleText text;
+    ASSERT_TRUE(text.Load(c.code_page, c.blank));
+    std::string out;
+    text.AppendUtf8(c.stored, &out);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
 }  // namespace

@@ -27,6 +27,19 @@ TEST(TitleCaptureTest, ReplacesTwoBytesAfterTheConversion) {
   EXPECT_EQ(title.stored, ShortText("HpHpz"));
 }
 
+// Before the conversion, so that an OEM byte below 0x20 that stands for a
+// character ("\xB6" is 0x14 in 437) stays.
+TEST(TitleCaptureTest, ControlCharactersBecomeBlanksInBothForms) {
+  ScriptedWindow window({"1. \x1B[2J\x07x\x7F\xB6\x01 - Winamp"},
+                        {"1. \x1B[2J\x07x\x7F\xC2\xB6\x01 - Winamp"});
+  MappedCodePage code_page(std::map<char, char>{{'\xB6', '\x14'}});
+  TitleCapture capture(window, code_page);
+  PlayerTitle title;
+  capture.Read(&title);
+  EXPECT_EQ(title.stored, ShortText(" [2J x \x14 "));
+  EXPECT_EQ(title.shown.view(), " [2J x \xC2\xB6 ");
+}
+
 TEST(TitleCaptureTest, NoWindowOrNoTitleGivesTheEmptyTitle) {
   ScriptedWindow window({std::nullopt, "", "Winamp 5.9", "1. Paused - Winamp [Paused]"},
                         {"1. A - Winamp", "1. A - Winamp", "1. A - Winamp", "1. A - Winamp"});
