@@ -26,12 +26,9 @@ class PosixMprisTitleSource : public TitleSource {
     title->stored = StoredTitle(LocaleCodePageTables().Utf8ToAnsi(text_), code_page_);
     title->shown.Assign(text_);
     switch (found) {
-      case MprisFound::Player:
-        return PlayerState::Found;
-      case MprisFound::NoPlayer:
-        return PlayerState::NotFound;
-      case MprisFound::NoBus:
-        break;
+      case MprisFound::Player: return PlayerState::Found;
+      case MprisFound::NoPlayer: return PlayerState::NotFound;
+      case MprisFound::NoBus: break;
     }
     return PlayerState::Unreachable;
   }

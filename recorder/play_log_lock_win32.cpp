@@ -1,52 +1,45 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <utility>
 
+#include "common/scoped_handle_win32.h"
 #include "recorder/play_log_lock.h"
 
 namespace {
 
 class Win32PlayLogLock : public PlayLogLock {
  public:
-  ~Win32PlayLogLock() override { Release(); }
-
   LogLock Take(const ShortText& path) override {
-    if (mutex_ != nullptr) return LogLock::Held;
+    if (mutex_.is_valid()) return LogLock::Held;
     // No access asked: only the identity is read.
-    HANDLE file =
-        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LogLock::Unlocked;
+    ScopedHandle file(CreateFileA(path.c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
-    const bool known =
-        GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) != 0;
-    CloseHandle(file);
-    if (!known) return LogLock::Unlocked;
+    if (!file.is_valid() || GetFileType(file.get()) != FILE_TYPE_DISK ||
+        GetFileInformationByHandle(file.get(), &information) == 0) {
+      return LogLock::Unlocked;
+    }
     char name[80];
     std::snprintf(name, sizeof(name), "Global\\plogd-play-log-%08lx-%08lx%08lx",
                   static_cast<unsigned long>(information.dwVolumeSerialNumber),
                   static_cast<unsigned long>(information.nFileIndexHigh),
                   static_cast<unsigned long>(information.nFileIndexLow));
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+    ScopedHandle mutex(CreateMutexA(nullptr, FALSE, name));
     // Refused access: another user's recorder made it.
-    if (mutex == nullptr) {
+    if (!mutex.is_valid()) {
       return GetLastError() == ERROR_ACCESS_DENIED ? LogLock::HeldByAnother : LogLock::Unlocked;
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-      CloseHandle(mutex);
-      return LogLock::HeldByAnother;
-    }
-    mutex_ = mutex;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return LogLock::HeldByAnother;
+    mutex_ = std::move(mutex);
     return LogLock::Held;
   }
 
-  void Release() override {
-    if (mutex_ != nullptr) CloseHandle(mutex_);
-    mutex_ = nullptr;
-  }
+  void Release() override { mutex_ = ScopedHandle(); }
 
  private:
-  HANDLE mutex_ = nullptr;
+  ScopedHandle mutex_;
 };
 
 }  // namespace

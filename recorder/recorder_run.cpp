@@ -28,15 +28,13 @@ bool TakeOver(StopEvent& events, EventHandle* own) {
       events.Sleep(kSampleMilliseconds);
     }
     switch (events.Create(own)) {
-      case CreateOutcome::Created:
-        return true;
+      case CreateOutcome::Created: return true;
       case CreateOutcome::AlreadyExists:
         // Another recorder started at the same moment: hand over to this one
         // too, so that only the later one records.
         events.Close(*own);
         break;
-      case CreateOutcome::Failed:
-        return false;
+      case CreateOutcome::Failed: return false;
     }
   }
 }

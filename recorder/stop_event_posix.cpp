@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "common/scoped_descriptor_posix.h"
 #include "recorder/stop_event.h"
 #include "recorder/stop_event_folder_posix.h"
 
@@ -35,38 +36,13 @@ constexpr int kMostUsedUp = 1024;
 
 int ToFd(EventHandle event) { return static_cast<int>(event.value); }
 
-// Owns one descriptor and closes it when it goes.
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd = -1) : fd_(fd) {}
-  ~ScopedFd() { Reset(); }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Hands the descriptor to the caller, who closes it.
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
 // The control handler's side: a flag that no full queue can lose, and a pipe
 // whose byte ends the wait's poll. Set before the handlers are installed and
 // closed only after they are gone; the handler reads only the plain ints.
 std::atomic<int> control_signalled{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-ScopedFd control_wake_read;
-ScopedFd control_wake_write;
+ScopedDescriptor control_wake_read;
+ScopedDescriptor control_wake_write;
 int control_wake_fd = -1;
 int control_event = -1;
 
@@ -91,19 +67,19 @@ class FolderLock {
  public:
   explicit FolderLock(const std::string& path)
       : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (!fd_.valid()) return;
+    if (!fd_.is_valid()) return;
     while (flock(fd_.get(), LOCK_EX) != 0) {
       if (errno == EINTR) continue;
       int error = errno;
-      fd_.Reset();
+      fd_ = ScopedDescriptor();
       errno = error;
       return;
     }
   }
-  bool Held() const { return fd_.valid(); }
+  bool Held() const { return fd_.is_valid(); }
 
  private:
-  ScopedFd fd_;
+  ScopedDescriptor fd_;
 };
 
 class PosixStopEvent : public StopEvent {
@@ -118,9 +94,10 @@ class PosixStopEvent : public StopEvent {
   bool Open(EventHandle* event) override {
     sockaddr_un address;
     if (!Address(FolderUse::Find, &address)) return false;
-    ScopedFd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    ScopedDescriptor fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     // Refused: a socket file that nobody holds any more.
-    if (!fd.valid() || connect(fd.get(), AsSockaddr(&address), sizeof(address)) != 0) return false;
+    if (!fd.is_valid() || connect(fd.get(), AsSockaddr(&address), sizeof(address)) != 0)
+      return false;
     timeval send_limit = {kSignalSendSeconds, 0};
     setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof(send_limit));
     event->value = fd.Release();
@@ -144,8 +121,8 @@ class PosixStopEvent : public StopEvent {
     }
     const std::string socket_text =
         std::string("plogd: cannot create the stop socket ") + address.sun_path;
-    ScopedFd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!fd.valid()) return Refuse(socket_text, errno);
+    ScopedDescriptor fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd.is_valid()) return Refuse(socket_text, errno);
     // Set before the name is bound, so that no datagram comes without its
     // sender's credentials.
     int on = 1;
@@ -202,13 +179,10 @@ class PosixStopEvent : public StopEvent {
       // A pending socket error is cleared only by a receive, which gives it.
       if (ready > 0 && (waiting[0].revents & (POLLIN | POLLERR)) != 0) {
         switch (ReceiveOne(ToFd(event))) {
-          case Received::Signal:
-            return UsedUp(event);
+          case Received::Signal: return UsedUp(event);
           case Received::Ignored:
-          case Received::None:
-            break;
-          case Received::Failed:
-            return RefusedUntil(deadline, event, watch_control);
+          case Received::None: break;
+          case Received::Failed: return RefusedUntil(deadline, event, watch_control);
         }
       }
       if (MonotonicMilliseconds() >= deadline) {
@@ -219,7 +193,7 @@ class PosixStopEvent : public StopEvent {
   }
 
   void Close(EventHandle event) override {
-    ScopedFd fd(ToFd(event));
+    ScopedDescriptor fd(ToFd(event));
     sockaddr_un bound;
     socklen_t size = sizeof(bound);
     // The recorder's own socket: its file goes with it, under the lock, so
@@ -229,7 +203,7 @@ class PosixStopEvent : public StopEvent {
       bound.sun_path[sizeof(bound.sun_path) - 1] = 0;
       FolderLock lock(LockPath(bound));
       unlink(bound.sun_path);
-      fd.Reset();
+      fd = ScopedDescriptor();
     }
   }
 
@@ -237,8 +211,8 @@ class PosixStopEvent : public StopEvent {
     // Without the pipe the flag still counts, by the end of the wait at the latest.
     int wake[2];
     if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
-      control_wake_read.Reset(wake[0]);
-      control_wake_write.Reset(wake[1]);
+      control_wake_read = ScopedDescriptor(wake[0]);
+      control_wake_write = ScopedDescriptor(wake[1]);
     }
     control_wake_fd = control_wake_write.get();
     control_signalled.store(0);
@@ -259,8 +233,8 @@ class PosixStopEvent : public StopEvent {
     sigemptyset(&action.sa_mask);
     for (int number : kControlSignals) sigaction(number, &action, nullptr);
     control_wake_fd = -1;
-    control_wake_read.Reset();
-    control_wake_write.Reset();
+    control_wake_read = ScopedDescriptor();
+    control_wake_write = ScopedDescriptor();
     control_event = -1;
   }
 

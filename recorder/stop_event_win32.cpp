@@ -46,10 +46,8 @@ class Win32StopEvent : public StopEvent {
 
   WaitOutcome Wait(EventHandle event, int timeout_ms) override {
     switch (WaitForSingleObject(ToHandle(event), static_cast<DWORD>(timeout_ms))) {
-      case WAIT_OBJECT_0:
-        return WaitOutcome::Signalled;
-      case WAIT_TIMEOUT:
-        return WaitOutcome::TimedOut;
+      case WAIT_OBJECT_0: return WaitOutcome::Signalled;
+      case WAIT_TIMEOUT: return WaitOutcome::TimedOut;
       default:
         // A refused wait lasts its time-out all the same, so that a lasting
         // fault never turns the caller's loop into a busy one.

@@ -84,12 +84,11 @@ TEST(PlogdMprisTest, RealPlayerMpvIsRecordedAcrossAPause) {
   const std::string tags = JoinPath(bus.folder(), "tags.txt");
   const std::string tone = JoinPath(bus.folder(), "tone.ogg");
   ASSERT_TRUE(WriteWholeFile(tags, "ARTIST=Test Artist\nTITLE=Test Title\n"));
-  ProgramResult made = RunProgram("/usr/bin/sox", {"-n", "--comment-file", tags, "-r", "8000",
-                                                   "-c", "1", tone, "synth", "2", "sine", "440"});
+  ProgramResult made = RunProgram("/usr/bin/sox", {"-n", "--comment-file", tags, "-r", "8000", "-c",
+                                                   "1", tone, "synth", "2", "sine", "440"});
   ASSERT_EQ(made.exit_code, 0) << made.err;
-  auto mpv = StartProgram("/usr/bin/mpv",
-                          {"--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null",
-                           "--vo=null", "--loop-file=inf", tone});
+  auto mpv = StartProgram("/usr/bin/mpv", {"--no-config", "--script=/usr/lib/mpv-mpris/mpris.so",
+                                           "--ao=null", "--vo=null", "--loop-file=inf", tone});
   ASSERT_NE(mpv, nullptr);
   ASSERT_TRUE(bus.AwaitPlayer("mpv")) << "mpv did not come on the bus";
 
