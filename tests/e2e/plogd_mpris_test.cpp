@@ -16,6 +16,12 @@
 
 namespace {
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr char kPlayerctl[] = "/usr/bin/playerctl";
 
 // The recorder of one test: MPRIS alone, the player PLOGD_PLAYER names, the
@@ -162,8 +168,12 @@ TEST(PlogdMprisTest, MetadataLargerThanAnyTitleIsDroppedWithLittleMemory) {
   const std::string folder = bus.folder();
   const std::string np = JoinPath(folder, "np.txt"), log = JoinPath(folder, "play.log");
   ScopedVariable source("PLOGD_SOURCE", "mpris");
-  auto recorder = StartProgram("/bin/sh", {"-c", "ulimit -v 60000 && exec \"$0\" \"$@\"",
-                                           ProgramPath("plogd"), np, "<", ">", "none", log});
+  // The sanitizer's shadow memory cannot live in a small address space: there
+  // the drop alone is looked at.
+  const std::string run = "exec \"$0\" \"$@\"";
+  const std::string limited = kSanitized ? run : "ulimit -v 60000 && " + run;
+  auto recorder =
+      StartProgram("/bin/sh", {"-c", limited, ProgramPath("plogd"), np, "<", ">", "none", log});
   ASSERT_NE(recorder, nullptr);
   EXPECT_SHOWN(np, "none\r\n");
   // Long enough for a few looks at it.
