@@ -17,10 +17,8 @@ enum class LineForm {
 // The longest line of `form`, its CR LF included.
 constexpr size_t LongestLine(LineForm form) {
   switch (form) {
-    case LineForm::Oem:
-      return 3 * ShortText::kMaxLength + 2;
-    case LineForm::Utf8:
-      return 3 * ShownText::kMaxLength + 2;
+    case LineForm::Oem: return 3 * ShortText::kMaxLength + 2;
+    case LineForm::Utf8: return 3 * ShownText::kMaxLength + 2;
   }
   return 0;
 }

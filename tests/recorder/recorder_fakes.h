@@ -204,5 +204,4 @@ class ScriptedLogLock : public PlayLogLock {
   }
 };
 
-
 #endif  // PLOG_TESTS_RECORDER_RECORDER_FAKES_H_
