@@ -49,6 +49,15 @@ class CountingFileSystem : public FileSystem {
   IoResult InspectOpen(FileHandle file, FileFacts* facts) override {
     return files_.InspectOpen(file, facts);
   }
+  IoResult CreateBeside(const std::string& name, std::string* temporary,
+                        FileHandle* file) override {
+    return files_.CreateBeside(name, temporary, file);
+  }
+  IoResult Flush(FileHandle file) override { return files_.Flush(file); }
+  IoResult Rename(FileHandle file, const std::string& temporary, const std::string& name) override {
+    return files_.Rename(file, temporary, name);
+  }
+  IoResult Remove(const std::string& name) override { return files_.Remove(name); }
 
   long opens = 0;
 

@@ -43,6 +43,9 @@ enum class OpenMode {
   // created empty when absent, an existing one keeps its bytes, any kind of
   // file (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, inheritable).
   OpenText,
+  // An existing device or pipe, for writing, waited on as any writer is
+  // (GENERIC_WRITE, OPEN_EXISTING): a replacing file written straight.
+  WriteStraight,
 };
 
 // What a name designates, or what an open file is.
@@ -69,6 +72,8 @@ struct FileFacts {
   // The last change of a regular file's bytes, in the system's own units
   // (nanoseconds on Linux, 100 nanoseconds on Windows): only compared.
   int64_t modified = 0;
+  uint32_t names = 1;     // of a regular file: its hard links
+  bool link = false;      // Inspect only: the name itself is a symbolic link
 };
 
 enum class SeekFrom { Begin, Current, End };
@@ -86,12 +91,12 @@ class FileSystem {
   virtual IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) = 0;
   // Reads up to `size` bytes at the file's position; 0 bytes means its end.
   virtual IoResult Read(FileHandle file, void* buffer, size_t size) = 0;
-  // Writes `size` bytes at the file's position in one call.
+  // Writes up to `size` bytes at the file's position in one call; a write
+  // that takes none of them is refused as a full disk.
   virtual IoResult Write(FileHandle file, const void* data, size_t size) = 0;
   // Moves the file's position and gives the new one (SetFilePointer). A seek
   // by 0 from the end tells the size.
-  virtual IoResult Seek(FileHandle file, int64_t offset, SeekFrom from,
-                        int64_t* position) = 0;
+  virtual IoResult Seek(FileHandle file, int64_t offset, SeekFrom from, int64_t* position) = 0;
   // Ends the file at `size` bytes (SetEndOfFile, ftruncate).
   virtual IoResult CutBack(FileHandle file, int64_t size) = 0;
   virtual IoResult Close(FileHandle file) = 0;
@@ -107,6 +112,31 @@ class FileSystem {
   virtual IoResult Inspect(const ShortText& name, FileFacts* facts) = 0;
   // The same of an open file.
   virtual IoResult InspectOpen(FileHandle file, FileFacts* facts) = 0;
+
+  // Creates a new, empty file for writing in the folder of `name` (a name
+  // that a write reaches: LinkTarget), to be put in its place by Rename. Where
+  // the file system has them (Linux), it has no name until then, so that a
+  // run killed before leaves nothing, and `*temporary` is empty; otherwise
+  // it is given a name of its own there, in `*temporary`. An existing file
+  // `name` that may not be written (read-only) is refused, as a write to it
+  // would be, and nothing is made. On Linux the new file takes the mode of
+  // the file it replaces, and its owner and group where this user may give
+  // them; on Windows its folder's defaults. Windows splits the folder off
+  // where the ANSI code page says a name starts (a double-byte character's
+  // second byte may be '\\').
+  virtual IoResult CreateBeside(const std::string& name, std::string* temporary,
+                                FileHandle* file) = 0;
+  // Puts what is written to `file` on the disk (fsync, FlushFileBuffers);
+  // nothing to do for a device or pipe.
+  virtual IoResult Flush(FileHandle file) = 0;
+  // Puts the file made by CreateBeside, still open as `file`, in the place of
+  // `name` in one step: `name` is either the old file or the new one, never a
+  // part. On Windows a rename refused while a reader holds `name` is tried
+  // again for a few milliseconds.
+  virtual IoResult Rename(FileHandle file, const std::string& temporary,
+                          const std::string& name) = 0;
+  // Removes the name `name` (never a folder).
+  virtual IoResult Remove(const std::string& name) = 0;
 };
 
 FileSystem& PlatformFileSystem();  // defined in file_system_posix.cpp or file_system_win32.cpp

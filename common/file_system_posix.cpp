@@ -1,6 +1,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,22 @@ std::string FolderOf(const std::string& path) {
   return end == std::string::npos ? std::string("./") : path.substr(0, end + 1);
 }
 
+// Gives the new file `fd` the mode of the file `replaced` it takes the place
+// of, and its owner and group where this user may (the superuser, or a user
+// in the old file's group for the group); with no `replaced`, the mode any
+// new file gets: 0666 less the umask, not mkostemp's 0600.
+void TakeReplacementMode(int fd, const struct stat* replaced) {
+  if (replaced != nullptr) {
+    // Refused for a user who may not give the file away; it is theirs then.
+    [[maybe_unused]] int given = fchown(fd, replaced->st_uid, replaced->st_gid);
+    fchmod(fd, replaced->st_mode & 07777);
+    return;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+}
+
 FileFacts FactsOf(const struct stat& info) {
   FileFacts facts;
   if (S_ISREG(info.st_mode)) {
@@ -43,6 +61,7 @@ FileFacts FactsOf(const struct stat& info) {
   if (facts.kind == FileKind::Regular) {
     facts.size = static_cast<int64_t>(info.st_size);
     facts.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    facts.names = static_cast<uint32_t>(info.st_nlink);
   }
   facts.identity.volume = static_cast<uint64_t>(info.st_dev);
   facts.identity.index = static_cast<uint64_t>(info.st_ino);
@@ -73,6 +92,7 @@ class PosixFileSystem : public FileSystem {
       // A regular file is emptied once open, below; a device or pipe is not.
       case OpenMode::CreateText:
       case OpenMode::OpenText: flags |= O_RDWR | O_CREAT; break;
+      case OpenMode::WriteStraight: flags |= O_WRONLY; break;
     }
     ScopedDescriptor owned;
     do {
@@ -124,6 +144,8 @@ class PosixFileSystem : public FileSystem {
       put = write(ToFd(file), data, size);
     } while (put < 0 && errno == EINTR);
     if (put < 0) return PosixError();
+    // Some bytes asked and none taken: no room on the disk.
+    if (put == 0 && size > 0) return PosixError(ENOSPC);
     IoResult result;
     result.bytes = static_cast<size_t>(put);
     return result;
@@ -178,6 +200,7 @@ class PosixFileSystem : public FileSystem {
       return IoResult{};
     }
     *facts = FactsOf(info);
+    facts->link = lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
     return IoResult{};
   }
 
@@ -185,6 +208,65 @@ class PosixFileSystem : public FileSystem {
     struct stat info;
     if (fstat(ToFd(file), &info) != 0) return PosixError();
     *facts = FactsOf(info);
+    return IoResult{};
+  }
+
+  IoResult CreateBeside(const std::string& name, std::string* temporary,
+                        FileHandle* file) override {
+    struct stat old;
+    const bool replaces = stat(name.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A rename needs only the folder's permission: a file made read-only (for
+    // root too, as Open has it), or another user's, is kept, as Windows keeps
+    // a read-only one.
+    if (replaces && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return PosixError(EACCES);
+    if (replaces && access(name.c_str(), W_OK) != 0) return PosixError();
+    temporary->clear();
+    // An unnamed file first: nothing is left of it if the run is killed.
+    ScopedDescriptor fd(open(FolderOf(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!fd.is_valid()) {
+      std::string pattern = name + ".XXXXXX";
+      fd = ScopedDescriptor(mkostemp(pattern.data(), O_CLOEXEC));
+      if (!fd.is_valid()) return PosixError();
+      *temporary = pattern;
+    }
+    TakeReplacementMode(fd.get(), replaces ? &old : nullptr);
+    file->value = fd.Release();
+    return IoResult{};
+  }
+
+  IoResult Flush(FileHandle file) override {
+    // A device or pipe has nothing to make lasting.
+    if (fsync(ToFd(file)) != 0 && errno != EINVAL && errno != EROFS) return PosixError();
+    return IoResult{};
+  }
+
+  IoResult Rename(FileHandle file, const std::string& temporary, const std::string& name) override {
+    if (!temporary.empty()) {
+      if (rename(temporary.c_str(), name.c_str()) != 0) return PosixError();
+      return IoResult{};
+    }
+    // An unnamed file gets a name of its own beside `name` (linkat cannot
+    // replace one), which the rename then takes away again at once.
+    char proc[64];
+    snprintf(proc, sizeof(proc), "/proc/self/fd/%d", ToFd(file));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char suffix[16];
+      snprintf(suffix, sizeof(suffix), ".%06ld", random() % 1000000);
+      std::string named = name + suffix;
+      if (linkat(AT_FDCWD, proc, AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST) continue;
+        return PosixError();
+      }
+      if (rename(named.c_str(), name.c_str()) == 0) return IoResult{};
+      IoResult refused = PosixError();
+      unlink(named.c_str());
+      return refused;
+    }
+    return PosixError(EEXIST);
+  }
+
+  IoResult Remove(const std::string& name) override {
+    if (unlink(name.c_str()) != 0) return PosixError();
     return IoResult{};
   }
 };

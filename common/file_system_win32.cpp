@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <string>
+
 #include "common/file_system.h"
+#include "common/last_name_start.h"
 #include "common/scoped_handle_win32.h"
 
 namespace {
@@ -13,6 +16,16 @@ IoResult WindowsError() {
 }
 
 HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+
+IoResult WindowsError(DWORD error) {
+  SetLastError(error);
+  return WindowsError();
+}
+
+// A reader that opened a file without sharing its deletion blocks a rename
+// over it for as long as it holds it; one that polls lets go within moments.
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenamePauseMs = 2;
 
 uint64_t Join(DWORD high, DWORD low) { return static_cast<uint64_t>(high) << 32 | low; }
 
@@ -43,6 +56,11 @@ class Win32FileSystem : public FileSystem {
         security = &inheritable;
         log_mode = false;
         break;
+      case OpenMode::WriteStraight:
+        access = GENERIC_WRITE;
+        creation = OPEN_EXISTING;
+        log_mode = false;
+        break;
     }
     ScopedHandle handle(CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     security, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -50,10 +68,7 @@ class Win32FileSystem : public FileSystem {
     // A device such as NUL or CON, or a pipe, opens like a file: the log must
     // be one on a disk.
     if (log_mode && GetFileType(handle.get()) != FILE_TYPE_DISK) {
-      IoResult refused;
-      refused.ok = false;
-      refused.error_code = ERROR_BAD_FILE_TYPE;
-      return refused;
+      return WindowsError(ERROR_BAD_FILE_TYPE);
     }
     file->value = reinterpret_cast<intptr_t>(handle.Release());
     return IoResult{};
@@ -76,6 +91,8 @@ class Win32FileSystem : public FileSystem {
       failure.bytes = put;
       return failure;
     }
+    // Some bytes asked and none taken: no room on the disk.
+    if (put == 0 && size > 0) return WindowsError(ERROR_DISK_FULL);
     IoResult result;
     result.bytes = put;
     return result;
@@ -114,16 +131,20 @@ class Win32FileSystem : public FileSystem {
   IoResult Inspect(const ShortText& name, FileFacts* facts) override {
     // No access asked: the handle only tells what the file is. Backup
     // semantics let a folder open too.
-    ScopedHandle handle(
-        CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedHandle handle(CreateFileA(name.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.is_valid()) {
       DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return WindowsError();
       *facts = FileFacts{};
       return IoResult{};
     }
-    return InspectOpen(FileHandle{reinterpret_cast<intptr_t>(handle.get())}, facts);
+    IoResult result = InspectOpen(FileHandle{reinterpret_cast<intptr_t>(handle.get())}, facts);
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    facts->link =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return result;
   }
 
   IoResult InspectOpen(FileHandle file, FileFacts* facts) override {
@@ -148,6 +169,59 @@ class Win32FileSystem : public FileSystem {
     }
     facts->identity.volume = info.dwVolumeSerialNumber;
     facts->identity.index = Join(info.nFileIndexHigh, info.nFileIndexLow);
+    facts->names = info.nNumberOfLinks;
+    return IoResult{};
+  }
+
+  IoResult CreateBeside(const std::string& name, std::string* temporary,
+                        FileHandle* file) override {
+    // MoveFileExA would refuse a read-only file only after the whole write.
+    DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return WindowsError(ERROR_ACCESS_DENIED);
+    }
+    std::string folder = name.substr(0, LastNameStart(name));
+    if (folder.empty()) folder = ".";
+    char path[MAX_PATH];
+    // GetTempFileNameA creates the file, so that no other run takes its name.
+    if (GetTempFileNameA(folder.c_str(), "plg", 0, path) == 0) return WindowsError();
+    // Its deletion is shared, so that it can be renamed while open.
+    ScopedHandle handle(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.is_valid()) {
+      IoResult failure = WindowsError();
+      DeleteFileA(path);
+      return failure;
+    }
+    *temporary = path;
+    file->value = reinterpret_cast<intptr_t>(handle.Release());
+    return IoResult{};
+  }
+
+  IoResult Flush(FileHandle file) override {
+    if (GetFileType(ToHandle(file)) != FILE_TYPE_DISK) return IoResult{};
+    if (!FlushFileBuffers(ToHandle(file))) return WindowsError();
+    return IoResult{};
+  }
+
+  IoResult Rename(FileHandle, const std::string& temporary, const std::string& name) override {
+    for (int attempt = 1;; ++attempt) {
+      if (MoveFileExA(temporary.c_str(), name.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return IoResult{};
+      }
+      DWORD error = GetLastError();
+      if (attempt == kRenameAttempts ||
+          (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) {
+        return WindowsError(error);
+      }
+      Sleep(kRenamePauseMs);
+    }
+  }
+
+  IoResult Remove(const std::string& name) override {
+    if (!DeleteFileA(name.c_str())) return WindowsError();
     return IoResult{};
   }
 };

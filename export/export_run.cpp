@@ -5,6 +5,7 @@
 #include "common/code_page_table.h"
 #include "common/play_log.h"
 #include "common/record_walk.h"
+#include "common/replacing_file.h"
 #include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "common/version.h"
@@ -25,40 +26,19 @@ class StandardOutputSink : public OutputSink {
   ExportSystem& system_;
 };
 
-// The new export beside FILE; removed unless Commit puts it in FILE's place.
+// The new export beside FILE (or FILE itself for a device or pipe), put in
+// FILE's place by Commit and otherwise removed.
 class ReplacingFileSink : public OutputSink {
  public:
-  // `name`: the file replaced, links already followed.
-  ReplacingFileSink(ExportSystem& system, std::string name) : system_(system), name_(name) {}
-  ~ReplacingFileSink() override {
-    if (open_) system_.Discard(file_, temporary_);
-  }
-
-  // A device or pipe is written straight: a rename would put a plain file in
-  // its place.
-  IoResult Create(bool device) {
-    IoResult created = device ? system_.OpenDevice(name_, &file_)
-                              : system_.CreateBeside(name_, &temporary_, &file_);
-    open_ = created.ok;
-    return created;
-  }
-  IoResult WriteAll(std::string_view bytes) override { return system_.WriteAll(file_, bytes); }
+  explicit ReplacingFileSink(FileSystem& files) : file_(files) {}
+  IoResult Create(const ShortText& name) { return file_.Create(name); }
+  IoResult WriteAll(std::string_view bytes) override { return file_.WriteAll(bytes); }
   // `replaces`: FILE holds an older export, which must not be lost to a
   // crash; a new name has nothing to lose and is not waited for.
-  IoResult Commit(bool replaces) {
-    IoResult finished = system_.Finish(file_, replaces);
-    file_ = FileHandle();
-    if (finished.ok) finished = system_.Replace(temporary_, name_);
-    if (finished.ok) open_ = false;
-    return finished;
-  }
+  IoResult Commit(bool replaces) { return file_.Commit(replaces); }
 
  private:
-  ExportSystem& system_;
-  std::string name_;
-  std::string temporary_;
-  FileHandle file_;
-  bool open_ = false;
+  ReplacingFile file_;
 };
 
 // Bytes read of the log as a percentage, on a terminal, once a run has
@@ -258,10 +238,9 @@ int Run::Export(const ExportOptions& options) {
     if (refused != kExitDone) return refused;
   }
   StandardOutputSink standard_output(system_);
-  ReplacingFileSink file(system_,
-                         to_file ? files_.LinkTarget(ShortText(options.output)) : std::string());
+  ReplacingFileSink file(files_);
   if (to_file) {
-    IoResult created = file.Create(out_facts.kind == FileKind::DeviceOrPipe);
+    IoResult created = file.Create(ShortText(options.output));
     if (!created.ok) {
       return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
     }

@@ -1,3 +1,4 @@
+#include "common/last_name_start.h"
 #include "recorder/code_page.h"
 #include "recorder/code_page_tables_posix.h"
 
@@ -15,10 +16,7 @@ class PosixCodePage : public CodePage {
   ShownText ArgumentToUtf8(const ShortText& argument) override {
     return ShownText(argument.view());
   }
-  size_t LastNameStart(std::string_view name) override {
-    size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
-  }
+  size_t LastNameStart(std::string_view name) override { return ::LastNameStart(name); }
   bool SameEntryName(std::string_view a, std::string_view b) override { return a == b; }
 };
 

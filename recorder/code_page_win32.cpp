@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "common/last_name_start.h"
 #include "recorder/code_page.h"
 
 namespace {
@@ -21,18 +22,7 @@ class Win32CodePage : public CodePage {
                            : 0;
     return ShownText(std::string_view(utf8, bytes > 0 ? static_cast<size_t>(bytes) : 0));
   }
-  size_t LastNameStart(std::string_view name) override {
-    size_t start = 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-      // In a double-byte code page the second byte of a character may be '\\'.
-      if (IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < name.size()) {
-        ++i;
-      } else if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
-        start = i + 1;
-      }
-    }
-    return start;
-  }
+  size_t LastNameStart(std::string_view name) override { return ::LastNameStart(name); }
   bool SameEntryName(std::string_view a, std::string_view b) override {
     wchar_t wide_a[ShortText::kMaxLength];
     wchar_t wide_b[ShortText::kMaxLength];

@@ -2,8 +2,7 @@
 // polling it never finds it empty or half written.
 //
 // The line goes into a new file in the same folder, which is then renamed
-// over the old name (rename on Linux, MoveFileExA with
-// MOVEFILE_REPLACE_EXISTING on Windows). On Linux the new file takes the old
+// over the old name (ReplacingFile). On Linux the new file takes the old
 // one's mode, and its owner and group only where the recorder may give them
 // away (as the superuser); on Windows it takes the permissions that the
 // folder gives any new file. Where renaming cannot be done, the file is
@@ -13,8 +12,8 @@
 // takes no new file, a rename refused (on Windows while a reader holds the
 // file without sharing its deletion). Every failure that the recorder lives
 // through removes the new file again; a recorder killed between its creation
-// and the rename leaves it behind in the folder (NAME.XXXXXX on Linux,
-// nplXXXX.tmp on Windows).
+// and the rename leaves nothing where Linux makes unnamed files, otherwise
+// the new file in the folder (NAME.XXXXXX on Linux, plgXXXX.tmp on Windows).
 #ifndef PLOG_RECORDER_NOW_PLAYING_FILE_H_
 #define PLOG_RECORDER_NOW_PLAYING_FILE_H_
 
@@ -36,13 +35,8 @@ class NowPlayingFile {
 // given the line in one write. A reader can find it empty for a moment.
 IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line);
 
-// The platform's replacement: true once `line` stands under `name`; false
-// where it cannot be done, with the new file removed again. Defined in
-// now_playing_file_posix.cpp or now_playing_file_win32.cpp.
-bool ReplaceByRename(const ShortText& name, std::string_view line);
-
-// Replaces by ReplaceByRename, else rewrites in place through `files` (which
-// must outlive it).
+// Replaces through a ReplacingFile of `files` (which must outlive it), else
+// rewrites in place.
 NowPlayingFile& PlatformNowPlayingFile(FileSystem& files);
 
 #endif  // PLOG_RECORDER_NOW_PLAYING_FILE_H_

@@ -1,5 +1,5 @@
-// What only the Linux file layer shows: FIFOs, symbolic links and append-only
-// files.
+// What only the Linux file layer shows: FIFOs, symbolic links, append-only
+// files and unnamed new files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 
 #include "common/append_play_record.h"
 #include "common/file_system.h"
+#include "common/replacing_file.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
 
@@ -142,6 +143,31 @@ TEST_F(PosixFileSystemTest, ALinkLeadsAWriteToTheNameAtItsEnd) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(files_.LinkTarget(ShortText(c.name)), c.target);
   }
+}
+
+// The file a link leads to is replaced, and the link stays; until the
+// commit the new file has no name, so a run killed then leaves nothing.
+TEST_F(PosixFileSystemTest, AReplacingFileFollowsALinkAndIsUnnamedUntilCommitted) {
+  ASSERT_TRUE(WriteWholeFile(File("target.txt"), "old"));
+  ASSERT_EQ(chmod(File("target.txt").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("target.txt", File("link.txt").c_str()), 0);
+  ReplacingFile file(files_);
+  ASSERT_TRUE(file.Create(ShortText(File("link.txt"))).ok);
+  ASSERT_TRUE(file.WriteAll("new").ok);
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    ++entries;
+    EXPECT_TRUE(entry.path().filename() == "target.txt" || entry.path().filename() == "link.txt")
+        << entry.path();
+  }
+  EXPECT_EQ(entries, 2u);
+  ASSERT_TRUE(file.Commit(/*lasting=*/false).ok);
+  struct stat status;
+  ASSERT_EQ(lstat(File("link.txt").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat(File("target.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadWholeFile(File("target.txt")), "new");
 }
 
 TEST_F(PosixFileSystemTest, TheLogsWritesGoToItsEnd) {

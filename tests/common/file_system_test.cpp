@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/append_play_record.h"
 #include "common/play_log_reader.h"
 #include "common/record_walk.h"
+#include "common/replacing_file.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
 
@@ -47,6 +50,11 @@ class MemoryFiles {
   ShortText NullDevice() {
     files_.SetDeviceOrPipe("null");
     return ShortText("null");
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files_.AllContents()) names.push_back(name);
+    return names;
   }
 
  private:
@@ -91,6 +99,14 @@ class PlatformFiles {
     return !error;
   }
   ShortText NullDevice() { return ShortText(NullDeviceName()); }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   fs::path folder_;
@@ -268,6 +284,66 @@ TYPED_TEST(FileSystemTest, TheLogsOpensTakeOnlyAnOrdinaryFile) {
     EXPECT_EQ(facts.kind, FileKind::DeviceOrPipe);
     EXPECT_TRUE(files.Close(file).ok);
   }
+}
+
+using Names = std::vector<std::string>;
+
+// New contents of a new name or of an existing file, made lasting or not,
+// stand under the name alone once committed.
+TYPED_TEST(FileSystemTest, AReplacingFileTakesTheNamesPlaceAndLeavesNothingElse) {
+  FileSystem& files = this->files_.files();
+  this->files_.Put("old.txt", "the old bytes");
+  for (const char* name : {"new.txt", "old.txt"}) {
+    for (bool lasting : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (lasting ? " lasting" : ""));
+      ReplacingFile file(files);
+      ASSERT_TRUE(file.Create(this->files_.Path(name)).ok);
+      EXPECT_FALSE(file.straight());
+      ASSERT_TRUE(file.WriteAll("first ").ok);
+      ASSERT_TRUE(file.WriteAll(std::string(70000, 'x')).ok);
+      ASSERT_TRUE(file.Commit(lasting).ok);
+      EXPECT_EQ(this->files_.Get(name), "first " + std::string(70000, 'x'));
+      EXPECT_EQ(this->files_.Names(), (Names{"new.txt", "old.txt"}));
+    }
+  }
+}
+
+// A replacement that is never committed, as after a write that failed,
+// leaves the old file whole and nothing beside it.
+TYPED_TEST(FileSystemTest, AReplacementNotCommittedLeavesTheOldFileWhole) {
+  this->files_.Put("old.txt", "the old bytes");
+  {
+    ReplacingFile file(this->files_.files());
+    ASSERT_TRUE(file.Create(this->files_.Path("old.txt")).ok);
+    ASSERT_TRUE(file.WriteAll("half of the new").ok);
+  }
+  EXPECT_EQ(this->files_.Get("old.txt"), "the old bytes");
+  EXPECT_EQ(this->files_.Names(), (Names{"old.txt"}));
+}
+
+TYPED_TEST(FileSystemTest, AReadOnlyFileIsNotReplaced) {
+  this->files_.Put("kept.txt", "the old bytes");
+  // Refused by its read-only mark alone, even where the system would let this
+  // process write it (root under Wine).
+  this->files_.WriteProtect("kept.txt");
+  ReplacingFile file(this->files_.files());
+  EXPECT_FALSE(file.Create(this->files_.Path("kept.txt")).ok);
+  EXPECT_EQ(this->files_.Get("kept.txt"), "the old bytes");
+  EXPECT_EQ(this->files_.Names(), (Names{"kept.txt"}));
+}
+
+// A rename would put a plain file in the place of a device.
+TYPED_TEST(FileSystemTest, ADeviceIsWrittenStraight) {
+  FileSystem& files = this->files_.files();
+  const ShortText device = this->files_.NullDevice();
+  ReplacingFile file(files);
+  ASSERT_TRUE(file.Create(device).ok);
+  EXPECT_TRUE(file.straight());
+  EXPECT_TRUE(file.WriteAll("to nowhere").ok);
+  EXPECT_TRUE(file.Commit(/*lasting=*/true).ok);
+  FileFacts facts;
+  ASSERT_TRUE(files.Inspect(device, &facts).ok);
+  EXPECT_EQ(facts.kind, FileKind::DeviceOrPipe);
 }
 
 // Positions stay within signed 32 bits. A sparse file stands in for a full

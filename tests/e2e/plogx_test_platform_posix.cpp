@@ -19,8 +19,6 @@ bool IsCharacterDevice(const std::string& name) {
   return stat(name.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-bool MakeReadOnly(const std::string& name) {
-  return chmod(name.c_str(), 0444) == 0 && geteuid() != 0;
-}
+bool MakeReadOnly(const std::string& name) { return chmod(name.c_str(), 0444) == 0; }
 
 void MakeWritable(const std::string& name) { chmod(name.c_str(), 0644); }

@@ -29,39 +29,16 @@ class MemoryExportSystem : public ExportSystem {
   bool StreamMayReach(StandardStream stream, const std::string& name) override {
     return (stream == StandardStream::Output ? output_leads_into : error_leads_into) == name;
   }
-  IoResult CreateBeside(const std::string& name, std::string* temporary,
-                        FileHandle* file) override {
-    *temporary = name + ".new";
-    files[*temporary] = "";
-    file->value = 7;
-    open_name = *temporary;
-    return IoResult{};
-  }
-  IoResult OpenDevice(const std::string&, FileHandle*) override { return Refused(); }
-  IoResult WriteAll(FileHandle, std::string_view bytes) override {
-    if (refuse_write) return Refused();
-    files[open_name].append(bytes);
-    return IoResult{};
-  }
-  IoResult Finish(FileHandle, bool) override { return IoResult{}; }
-  IoResult Replace(const std::string& temporary, const std::string& name) override {
-    if (refuse_replace) return Refused();
-    files[name] = files[temporary];
-    files.erase(temporary);
-    return IoResult{};
-  }
-  void Discard(FileHandle, const std::string& temporary) override { files.erase(temporary); }
   std::string ErrorText(uint32_t error_code) override {
     return "error " + std::to_string(error_code);
   }
 
   std::string output_leads_into, error_leads_into;  // a file name, where a stream leads
   std::string out, err;
-  std::map<std::string, std::string> files;
   bool terminal = false;
   bool output_terminal = false;
   int64_t now = 0, tick = 0;
-  bool refuse_standard_output = false, refuse_write = false, refuse_replace = false;
+  bool refuse_standard_output = false;
 
  private:
   static IoResult Refused() {
@@ -70,8 +47,10 @@ class MemoryExportSystem : public ExportSystem {
     refused.error_code = 28;
     return refused;
   }
-  std::string open_name;
 };
+
+const std::string kOldExport = kCsvHeader + "the old export\r\n";
+const std::map<std::string, std::string> kOnlyTheOldExport = {{"out.csv", kOldExport}};
 
 class ExportRunTest : public ::testing::Test {
  protected:
@@ -87,7 +66,13 @@ class ExportRunTest : public ::testing::Test {
   }
   void NewSystem() {
     system_ = MemoryExportSystem();
-    system_.files["out.csv"] = "the old export";
+    files_.SetContents("out.csv", kOldExport);
+  }
+  // The files but the log.
+  std::map<std::string, std::string> Outputs() const {
+    std::map<std::string, std::string> outputs = files_.AllContents();
+    outputs.erase("play.log");
+    return outputs;
   }
   int Run(const std::vector<std::string>& words) {
     return RunExport(words, files_, system_, zone_);
@@ -109,11 +94,20 @@ TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {
       {"a read refused in the middle of the log",
        [](MemoryFileSystem& files, MemoryExportSystem&) { files.FailNth(FileOp::Read, 3, 5); }, 2,
        "plogx: cannot read play log play.log: error 5\n"},
-      {"a write refused", [](MemoryFileSystem&, MemoryExportSystem& s) { s.refuse_write = true; },
-       3, "plogx: cannot write out.csv: error 28\n"},
-      {"the replacement refused",
-       [](MemoryFileSystem&, MemoryExportSystem& s) { s.refuse_replace = true; }, 3,
+      {"a write refused",
+       [](MemoryFileSystem& files, MemoryExportSystem&) { files.FailNth(FileOp::Write, 1, 28); }, 3,
        "plogx: cannot write out.csv: error 28\n"},
+      {"the new file not made",
+       [](MemoryFileSystem& files, MemoryExportSystem&) {
+         files.FailNth(FileOp::CreateBeside, 1, 28);
+       },
+       3, "plogx: cannot write out.csv: error 28\n"},
+      {"the flush refused",
+       [](MemoryFileSystem& files, MemoryExportSystem&) { files.FailNth(FileOp::Flush, 1, 28); }, 3,
+       "plogx: cannot write out.csv: error 28\n"},
+      {"the replacement refused",
+       [](MemoryFileSystem& files, MemoryExportSystem&) { files.FailNth(FileOp::Rename, 1, 28); },
+       3, "plogx: cannot write out.csv: error 28\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -122,14 +116,16 @@ TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {
     c.fail(files_, system_);
     EXPECT_EQ(Run({"-o", "out.csv", "play.log"}), c.code);
     EXPECT_EQ(system_.err, c.err);
-    EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+    EXPECT_EQ(Outputs(), kOnlyTheOldExport);
   }
 }
 
 TEST_F(ExportRunTest, CompleteRunReplacesTheExport) {
   EXPECT_EQ(Run({"-o", "out.csv", "--to", "2026-01-01", "play.log"}), 0);
-  EXPECT_EQ(system_.files.size(), 1u);
-  EXPECT_EQ(system_.files["out.csv"].substr(0, kCsvHeader.size()), kCsvHeader);
+  EXPECT_EQ(Outputs().size(), 1u);
+  EXPECT_EQ(files_.Contents("out.csv")->substr(0, kCsvHeader.size()), kCsvHeader);
+  EXPECT_NE(files_.Contents("out.csv"), kOldExport);
+  EXPECT_EQ(files_.OpenHandles(), 0u);
   EXPECT_EQ(system_.err, "");
 }
 
@@ -169,12 +165,14 @@ TEST_F(ExportRunTest, AnExportNeverReplacesAFileThatIsNotOne) {
     files_.SetContents("mine", c.contents);
     EXPECT_EQ(Run({"-o", "mine", "--to", "2026-01-01", "play.log"}), c.code);
     EXPECT_EQ(system_.err, c.err);
-    EXPECT_EQ(files_.Contents("mine"), c.contents);
     if (c.code == 0) {
-      EXPECT_EQ(system_.files["mine"].substr(0, kCsvHeader.size()), kCsvHeader);
-      system_.files.erase("mine");
+      EXPECT_EQ(files_.Contents("mine")->substr(0, kCsvHeader.size()), kCsvHeader);
+      EXPECT_NE(files_.Contents("mine"), c.contents);
+    } else {
+      EXPECT_EQ(files_.Contents("mine"), c.contents);
     }
-    EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+    files_.Remove("mine");
+    EXPECT_EQ(Outputs(), kOnlyTheOldExport);
   }
 }
 
@@ -184,14 +182,16 @@ TEST_F(ExportRunTest, AnOutputThatCannotBeToldIsRefusedFirst) {
   files_.AddFolder("exports");
   EXPECT_EQ(Run({"-o", "exports", "play.log"}), 3);
   EXPECT_EQ(system_.err, "plogx: will not write exports: it is a folder\n");
-  EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+  EXPECT_EQ(Outputs(), kOnlyTheOldExport);
 
   NewSystem();
   files_.SetContents("mine", kCsvHeader);
   files_.FailNth(FileOp::Open, files_.OpenCount() + 2, 5);  // the log opens first
   EXPECT_EQ(Run({"-o", "mine", "play.log"}), 3);
   EXPECT_EQ(system_.err, "plogx: cannot read mine: error 5\n");
-  EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+  EXPECT_EQ(files_.Contents("mine"), kCsvHeader);
+  files_.Remove("mine");
+  EXPECT_EQ(Outputs(), kOnlyTheOldExport);
 }
 
 TEST_F(ExportRunTest, NothingIsWrittenToAStreamThatLeadsIntoTheLog) {
@@ -234,14 +234,15 @@ TEST_F(ExportRunTest, NothingIsWrittenToAStreamThatLeadsIntoTheLog) {
     EXPECT_EQ(Run(c.words), c.code);
     EXPECT_EQ(system_.out, c.out);
     EXPECT_EQ(system_.err, c.err);
-    EXPECT_EQ(system_.files, (std::map<std::string, std::string>{{"out.csv", "the old export"}}));
+    EXPECT_EQ(Outputs(), kOnlyTheOldExport);
   }
   // Standard output is not written when the export goes into a file.
   NewSystem();
   system_.output_leads_into = "play.log";
   EXPECT_EQ(Run({"-o", "out.csv", "play.log"}), 0);
   EXPECT_EQ(system_.out, "");
-  EXPECT_EQ(system_.files["out.csv"].substr(0, 11), "local_time,");
+  EXPECT_EQ(files_.Contents("out.csv")->substr(0, 11), "local_time,");
+  EXPECT_NE(files_.Contents("out.csv"), kOldExport);
 }
 
 TEST_F(ExportRunTest, BrokenStandardOutputIsAnOutputFailure) {

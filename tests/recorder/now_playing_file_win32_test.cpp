@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "common/file_system.h"
+#include "common/replacing_file.h"
 #include "recorder/now_playing_file.h"
 #include "tests/support/program_run.h"
 
@@ -43,7 +46,15 @@ TEST(NowPlayingFileWin32Test, ADoubleByteNameIsReplacedInItsFolder) {
   const std::string name = JoinPath(folder, "\x95\x5C.txt");
   FileSystem& files = PlatformFileSystem();
   ASSERT_TRUE(RewriteNowPlaying(files, name, "old\r\n").ok);
-  EXPECT_TRUE(ReplaceByRename(name, "new\r\n"));
+  // Not through the now-playing file, whose rewrite in place would hide a
+  // new file that cannot be made.
+  ReplacingFile replacing(files);
+  ASSERT_TRUE(replacing.Create(name).ok);
+  ASSERT_TRUE(replacing.WriteAll("new\r\n").ok);
+  EXPECT_TRUE(replacing.Commit(/*lasting=*/true).ok);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
   FileHandle file;
   ASSERT_TRUE(files.Open(name, OpenMode::ReadExisting, &file).ok);
   char bytes[16];

@@ -50,15 +50,17 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
   std::string name = Resolve(std::string(short_name.view()));
   IoResult result;
   bool writes = mode != OpenMode::ReadExisting;
-  bool exists = Exists(name);
-  bool log_mode = mode != OpenMode::CreateText && mode != OpenMode::OpenText;
+  bool exists = Exists(name) || devices_.count(name) != 0;
+  bool log_mode =
+      mode != OpenMode::CreateText && mode != OpenMode::OpenText && mode != OpenMode::WriteStraight;
   if (folders_.count(name) != 0 || (writes && exists && read_only_.count(name) != 0) ||
       (log_mode && devices_.count(name) != 0)) {
     result.ok = false;
     result.error_code = kErrorAccessDenied;
     return result;
   }
-  if (!exists && (mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting)) {
+  if (!exists && (mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting ||
+                  mode == OpenMode::WriteStraight)) {
     result.ok = false;
     result.error_code = kErrorFileNotFound;
     return result;
@@ -69,7 +71,7 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
   }
   Handle handle;
   handle.name = name;
-  handle.can_read = mode != OpenMode::WriteExisting;
+  handle.can_read = mode != OpenMode::WriteExisting && mode != OpenMode::WriteStraight;
   handle.can_write = writes;
   file->value = next_handle_++;
   handles_[file->value] = handle;
@@ -180,5 +182,43 @@ IoResult MemoryFileSystem::InspectOpen(FileHandle file, FileFacts* facts) {
   Handle* handle = Find(file);
   if (handle == nullptr) return IoResult{false, 6, 0};
   *facts = FactsOf(handle->name);
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::CreateBeside(const std::string& name, std::string* temporary,
+                                        FileHandle* file) {
+  if (auto refused = Count(FileOp::CreateBeside)) return *refused;
+  if (Exists(name) && read_only_.count(name) != 0) return IoResult{false, kErrorAccessDenied, 0};
+  *temporary = name + ".new" + std::to_string(next_temporary_++);
+  files_[*temporary].clear();
+  Handle handle;
+  handle.name = *temporary;
+  handle.can_write = true;
+  file->value = next_handle_++;
+  handles_[file->value] = handle;
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::Flush(FileHandle file) {
+  if (Find(file) == nullptr) return IoResult{false, 6, 0};
+  if (auto refused = Count(FileOp::Flush)) return *refused;
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::Rename(FileHandle file, const std::string& temporary,
+                                  const std::string& name) {
+  Handle* handle = Find(file);
+  if (handle == nullptr) return IoResult{false, 6, 0};
+  EXPECT_EQ(handle->name, temporary) << "a rename of another file than the one open";
+  if (auto refused = Count(FileOp::Rename)) return *refused;
+  if (!Exists(temporary)) return IoResult{false, kErrorFileNotFound, 0};
+  files_[name] = files_[temporary];
+  files_.erase(temporary);
+  handle->name = name;
+  return IoResult{};
+}
+
+IoResult MemoryFileSystem::Remove(const std::string& name) {
+  if (files_.erase(name) == 0) return IoResult{false, kErrorFileNotFound, 0};
   return IoResult{};
 }

@@ -15,7 +15,7 @@
 
 #include "common/file_system.h"
 
-enum class FileOp { Open, Seek, Read, Write, CutBack, Close, kCount };
+enum class FileOp { Open, Seek, Read, Write, CutBack, Close, CreateBeside, Flush, Rename, kCount };
 
 constexpr uint32_t kErrorFileNotFound = 2;
 constexpr uint32_t kErrorAccessDenied = 5;
@@ -26,6 +26,8 @@ class MemoryFileSystem : public FileSystem {
   // The bytes of `name`, or none when there is no such file.
   std::optional<std::string> Contents(const std::string& name) const;
   bool Exists(const std::string& name) const { return files_.count(name) != 0; }
+  // Every file by its name.
+  const std::map<std::string, std::string>& AllContents() const { return files_; }
   // Opens for writing are refused, as for a write-protected file.
   void SetReadOnly(const std::string& name) { read_only_.insert(name); }
   // `name` is a folder: every open of it is refused.
@@ -60,6 +62,11 @@ class MemoryFileSystem : public FileSystem {
   std::string LinkTarget(const ShortText& name) override;
   IoResult Inspect(const ShortText& name, FileFacts* facts) override;
   IoResult InspectOpen(FileHandle file, FileFacts* facts) override;
+  // The new file is `name` + ".new" + a number, as a name no other file has.
+  IoResult CreateBeside(const std::string& name, std::string* temporary, FileHandle* file) override;
+  IoResult Flush(FileHandle file) override;
+  IoResult Rename(FileHandle file, const std::string& temporary, const std::string& name) override;
+  IoResult Remove(const std::string& name) override;
 
  private:
   struct Handle {
@@ -81,6 +88,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> links_;
   std::map<intptr_t, Handle> handles_;
   intptr_t next_handle_ = 1;
+  int next_temporary_ = 1;
   int calls_[static_cast<int>(FileOp::kCount)] = {};
   std::map<std::pair<int, int>, uint32_t> failures_;
   std::map<int, size_t> cut_writes_, cut_reads_;

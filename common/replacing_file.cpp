@@ -1,0 +1,41 @@
+#include "common/replacing_file.h"
+
+#include "common/write_all.h"
+
+IoResult ReplacingFile::Create(const ShortText& name) {
+  Discard();
+  FileFacts facts;
+  IoResult looked = files_.Inspect(name, &facts);
+  if (!looked.ok) return looked;
+  straight_ = facts.kind == FileKind::DeviceOrPipe;
+  if (straight_) return file_.Open(files_, name, OpenMode::WriteStraight);
+  target_ = files_.LinkTarget(name);
+  FileHandle handle;
+  IoResult created = files_.CreateBeside(target_, &temporary_, &handle);
+  if (created.ok) file_ = ScopedFile(files_, handle);
+  return created;
+}
+
+IoResult ReplacingFile::WriteAll(std::string_view bytes) {
+  return ::WriteAll(files_, file_.handle(), bytes);
+}
+
+IoResult ReplacingFile::Commit(bool lasting) {
+  IoResult done;
+  if (!straight_) {
+    if (lasting) done = files_.Flush(file_.handle());
+    if (done.ok) done = files_.Rename(file_.handle(), temporary_, target_);
+    if (done.ok) temporary_.clear();
+  }
+  IoResult closed = file_.Close();
+  if (done.ok && !closed.ok) done = closed;
+  if (!done.ok) Discard();
+  return done;
+}
+
+void ReplacingFile::Discard() {
+  file_.Close();
+  if (!temporary_.empty()) files_.Remove(temporary_);
+  temporary_.clear();
+  straight_ = false;
+}
