@@ -86,7 +86,9 @@ class Win32FileSystem : public FileSystem {
 
   IoResult Write(FileHandle file, const void* data, size_t size) override {
     DWORD put = 0;
-    if (!WriteFile(ToHandle(file), data, static_cast<DWORD>(size), &put, nullptr)) {
+    // A console takes no more than this at once, and a caller's loop goes on.
+    DWORD asked = size < (1u << 30) ? static_cast<DWORD>(size) : (1u << 30);
+    if (!WriteFile(ToHandle(file), data, asked, &put, nullptr)) {
       IoResult failure = WindowsError();
       failure.bytes = put;
       return failure;

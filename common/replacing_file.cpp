@@ -1,7 +1,5 @@
 #include "common/replacing_file.h"
 
-#include "common/write_all.h"
-
 IoResult ReplacingFile::Create(const ShortText& name) {
   Discard();
   FileFacts facts;
@@ -16,9 +14,7 @@ IoResult ReplacingFile::Create(const ShortText& name) {
   return created;
 }
 
-IoResult ReplacingFile::WriteAll(std::string_view bytes) {
-  return ::WriteAll(files_, file_.handle(), bytes);
-}
+IoResult ReplacingFile::WriteAll(std::string_view bytes) { return file_.WriteAll(bytes); }
 
 IoResult ReplacingFile::Commit(bool lasting) {
   IoResult done;

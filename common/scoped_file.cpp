@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/write_all.h"
+
 ScopedFile::ScopedFile(ScopedFile&& other) noexcept
     : files_(std::exchange(other.files_, nullptr)), handle_(other.handle_) {}
 
@@ -25,4 +27,8 @@ IoResult ScopedFile::Open(FileSystem& files, const ShortText& name, OpenMode mod
 IoResult ScopedFile::Close() {
   if (files_ == nullptr) return IoResult{};
   return std::exchange(files_, nullptr)->Close(handle_);
+}
+
+IoResult ScopedFile::WriteAll(std::string_view bytes) {
+  return ::WriteAll(*files_, handle_, bytes);
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "common/file_system.h"
 #include "common/short_text.h"
@@ -33,6 +34,8 @@ class ScopedFile {
   // FileSystem's calls on the file held, which must be open.
   IoResult Read(void* buffer, size_t size) { return files_->Read(handle_, buffer, size); }
   IoResult Write(const void* data, size_t size) { return files_->Write(handle_, data, size); }
+  // Writes all of `bytes` (common/write_all.h).
+  IoResult WriteAll(std::string_view bytes);
   IoResult Seek(int64_t offset, SeekFrom from, int64_t* position) {
     return files_->Seek(handle_, offset, from, position);
   }

@@ -1,5 +1,11 @@
 #include "common/standard_streams.h"
 
+#include "common/write_all.h"
+
+IoResult WriteAll(StandardStream stream, std::string_view bytes) {
+  return WriteAll(PlatformFileSystem(), StandardStreamFile(stream), bytes);
+}
+
 bool StreamsLeadIntoLog(std::string_view program, const std::string& log) {
   const bool output = StreamMayReach(StandardStream::Output, log);
   const bool error = StreamMayReach(StandardStream::Error, log);

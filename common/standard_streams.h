@@ -10,12 +10,16 @@
 
 enum class StandardStream { Output, Error };
 
-// Writes `bytes` exactly as they are: a write cut short or interrupted by a
-// signal goes on with the rest, one that is refused (a closed stream, a full
-// disk, a pipe whose reader has gone) gives up with the system's code (errno,
-// GetLastError), and one that takes nothing with that of a full disk (ENOSPC,
-// ERROR_DISK_FULL). Takes no memory from the heap, so that it can report an
-// exhausted one.
+// The stream as a file of PlatformFileSystem(), which stays open for the
+// whole process. Defined in standard_streams_posix.cpp or _win32.cpp.
+FileHandle StandardStreamFile(StandardStream stream);
+
+// Writes `bytes` exactly as they are through WriteAll (common/write_all.h):
+// a write cut short or interrupted by a signal goes on with the rest, one
+// that is refused (a closed stream, a full disk, a pipe whose reader has
+// gone) gives up with the system's code (errno, GetLastError), and one that
+// takes nothing with that of a full disk. Takes no memory from the heap, so
+// that it can report an exhausted one.
 IoResult WriteAll(StandardStream stream, std::string_view bytes);
 
 // Whether `stream` may lead into the file `name` (links followed), so that a

@@ -45,22 +45,8 @@ Same SameFile(HANDLE a, HANDLE b) {
 
 }  // namespace
 
-IoResult WriteAll(StandardStream stream, std::string_view bytes) {
-  HANDLE handle = StreamHandle(stream);
-  IoResult result;
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    DWORD size = bytes.size() < (1u << 30) ? static_cast<DWORD>(bytes.size()) : (1u << 30);
-    BOOL written = WriteFile(handle, bytes.data(), size, &put, nullptr);
-    if (!written || put == 0) {
-      result.ok = false;
-      result.error_code = written ? ERROR_DISK_FULL : GetLastError();
-      return result;
-    }
-    bytes.remove_prefix(put);
-    result.bytes += put;
-  }
-  return result;
+FileHandle StandardStreamFile(StandardStream stream) {
+  return FileHandle{reinterpret_cast<intptr_t>(StreamHandle(stream))};
 }
 
 bool StreamMayReach(StandardStream stream, const std::string& name) {

@@ -7,11 +7,7 @@ IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string
   ScopedFile file;
   IoResult opened = file.Open(files, name, OpenMode::CreateText);
   if (!opened.ok) return opened;
-  IoResult written = file.Write(line.data(), line.size());
-  if (written.ok && written.bytes < line.size()) {
-    written.ok = false;
-    written.error_code = 0;
-  }
+  IoResult written = file.WriteAll(line);
   IoResult closed = file.Close();
   return !written.ok || closed.ok ? written : closed;
 }

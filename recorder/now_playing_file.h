@@ -26,13 +26,13 @@ class NowPlayingFile {
  public:
   virtual ~NowPlayingFile() = default;
   // The file named `name` holds `line` and nothing else once this succeeds.
-  // The result is that of the first call refused; a write that falls short is
-  // refused with the error code 0.
+  // The result is that of the first call refused; a write cut short goes on
+  // with the rest (WriteAll).
   virtual IoResult Replace(const ShortText& name, std::string_view line) = 0;
 };
 
 // The rewrite in place through `files`: the file created afresh (emptied) and
-// given the line in one write. A reader can find it empty for a moment.
+// given the line. A reader can find it empty for a moment.
 IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line);
 
 // Replaces through a ReplacingFile of `files` (which must outlive it), else

@@ -150,7 +150,6 @@ void TopReport::EndLine() {
 
 void TopReport::Flush() {
   if (filled_ == 0 || write_refused_) return;
-  IoResult written = file_.Write(buffer_, filled_);
-  if (!written.ok || written.bytes != filled_) write_refused_ = true;
+  if (!file_.WriteAll(std::string_view(buffer_, filled_)).ok) write_refused_ = true;
   filled_ = 0;
 }

@@ -126,8 +126,8 @@ TEST_F(SampleStepTest, NowPlayingFileThatCannotBeCreatedStillLetsThePlayBeRecord
 }
 
 TEST_F(SampleStepTest, FailedOrShortLineWriteStillLetsThePlayBeRecorded) {
-  files_.CutNthWrite(1, 4);
-  files_.FailNth(FileOp::Write, 3);
+  files_.CutNthWrite(1, 4);  // the first line in two writes, then record A
+  files_.FailNth(FileOp::Write, 4);
   RunSteps(kAllArguments, {"A", "B"});
   // The second line write is refused: the file stays emptied.
   EXPECT_EQ(Contents("np.txt"), "");
@@ -135,10 +135,17 @@ TEST_F(SampleStepTest, FailedOrShortLineWriteStillLetsThePlayBeRecorded) {
   EXPECT_EQ(files_.OpenHandles(), 0u);
 }
 
-TEST_F(SampleStepTest, CutLineWriteLeavesTheRestUnwritten) {
+TEST_F(SampleStepTest, CutLineWriteGoesOnAndAnEmptyOneLeavesTheRestUnwritten) {
   files_.CutNthWrite(1, 4);
   RunSteps(kAllArguments, {"A"});
-  EXPECT_EQ(Contents("np.txt"), "Now:");
+  EXPECT_EQ(Contents("np.txt"), "Now: A *\r\n");
+  EXPECT_EQ(files_.WriteSizes().front(), 4u);
+
+  files_ = MemoryFileSystem();
+  files_.CutNthWrite(1, 0);
+  RunSteps(kAllArguments, {"A"});
+  EXPECT_EQ(Contents("np.txt"), "");
+  EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A"));
 }
 
 TEST_F(SampleStepTest, LostRecordIsNotRetried) {

@@ -108,11 +108,26 @@ TEST_F(TopReportTest, RefusedWriteEndsTheOutputAndIsRemembered) {
   EXPECT_EQ(files_.CallCount(FileOp::Write), 2);
 }
 
-TEST_F(TopReportTest, ShortWriteIsARefusal) {
+// A write cut short (a pipe, a signal) goes on with the rest; one that takes
+// nothing is a refusal.
+TEST_F(TopReportTest, ShortWriteGoesOnAndAnEmptyOneIsARefusal) {
+  Write(5);
+  const std::string whole = Report();
+  ASSERT_FALSE(refused_);
+  ASSERT_GT(whole.size(), 100u);
+
+  files_ = MemoryFileSystem();
   files_.CutNthWrite(1, 100);
   Write(5);
+  EXPECT_FALSE(refused_);
+  EXPECT_EQ(Report(), whole);
+  EXPECT_EQ(files_.WriteSizes().front(), 100u);
+
+  files_ = MemoryFileSystem();
+  files_.CutNthWrite(1, 0);
+  Write(5);
   EXPECT_TRUE(refused_);
-  EXPECT_EQ(Report().size(), 100u);
+  EXPECT_EQ(Report(), "");
 }
 
 TEST_F(TopReportTest, RefusedCreationGivesTheSystemsCode) {
