@@ -34,11 +34,17 @@ enum class OpenMode {
   // For reading and writing, created empty when absent; an existing file keeps
   // its bytes (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS).
   ReadWriteAlways,
-  // A text file created afresh: an existing one is emptied, the handle is
-  // inheritable (GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS). Any kind of
-  // file, a device or a pipe too. On Linux a FIFO is never waited on: a write
-  // its pipe has no room for, as when its reader stopped reading, is refused.
-  CreateText,
+  // A text file to be rewritten: created empty when absent, an existing one
+  // keeps its bytes until the caller cuts them, so that it is looked at
+  // before anything is lost; the handle is inheritable (GENERIC_READ |
+  // GENERIC_WRITE, OPEN_ALWAYS). Any kind of file, a device or a pipe too. On
+  // Linux a FIFO is never waited on: a write its pipe has no room for, as when
+  // its reader stopped reading, is refused.
+  RewriteText,
+  // The same, but a name that is itself a symbolic link is refused
+  // (O_NOFOLLOW; on Windows any reparse point), so that a link put in its
+  // place leads no write elsewhere.
+  RewriteTextHere,
   // A text file opened as it is, to be looked at before it is replaced:
   // created empty when absent, an existing one keeps its bytes, any kind of
   // file (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, inheritable).

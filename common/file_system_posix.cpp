@@ -89,8 +89,8 @@ class PosixFileSystem : public FileSystem {
         flags |= O_RDWR | O_CREAT | O_APPEND;
         log_mode = true;
         break;
-      // A regular file is emptied once open, below; a device or pipe is not.
-      case OpenMode::CreateText:
+      case OpenMode::RewriteTextHere: flags |= O_NOFOLLOW; [[fallthrough]];
+      case OpenMode::RewriteText:
       case OpenMode::OpenText: flags |= O_RDWR | O_CREAT; break;
       case OpenMode::WriteStraight: flags |= O_WRONLY; break;
     }
@@ -109,7 +109,8 @@ class PosixFileSystem : public FileSystem {
     // recorder's write for good once the pipe is full, and SA_RESTART would
     // keep it blocked past the stop signal: such a write is refused (EAGAIN).
     // A line is shorter than PIPE_BUF, so it goes whole or not at all.
-    bool stays_nonblocking = mode == OpenMode::CreateText && S_ISFIFO(info.st_mode);
+    bool rewrite = mode == OpenMode::RewriteText || mode == OpenMode::RewriteTextHere;
+    bool stays_nonblocking = rewrite && S_ISFIFO(info.st_mode);
     int status = fcntl(fd, F_GETFL);
     if (!stays_nonblocking && (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
       return PosixError();
@@ -119,9 +120,6 @@ class PosixFileSystem : public FileSystem {
     bool writes = mode != OpenMode::ReadExisting;
     if (writes && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       return PosixError(EACCES);
-    }
-    if (mode == OpenMode::CreateText && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-      return PosixError();
     }
     file->value = owned.Release();
     return IoResult{};

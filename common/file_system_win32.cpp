@@ -34,6 +34,7 @@ class Win32FileSystem : public FileSystem {
   IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD creation = OPEN_ALWAYS;
+    DWORD flags = FILE_ATTRIBUTE_NORMAL;
     SECURITY_ATTRIBUTES inheritable = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     SECURITY_ATTRIBUTES* security = nullptr;
     bool log_mode = true;
@@ -47,11 +48,8 @@ class Win32FileSystem : public FileSystem {
         creation = OPEN_EXISTING;
         break;
       case OpenMode::ReadWriteAlways: break;
-      case OpenMode::CreateText:
-        creation = CREATE_ALWAYS;
-        security = &inheritable;
-        log_mode = false;
-        break;
+      case OpenMode::RewriteTextHere: flags |= FILE_FLAG_OPEN_REPARSE_POINT; [[fallthrough]];
+      case OpenMode::RewriteText:
       case OpenMode::OpenText:
         security = &inheritable;
         log_mode = false;
@@ -63,8 +61,14 @@ class Win32FileSystem : public FileSystem {
         break;
     }
     ScopedHandle handle(CreateFileA(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    security, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    security, creation, flags, nullptr));
     if (!handle.is_valid()) return WindowsError();
+    // The link itself was opened: it is not written through.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (mode == OpenMode::RewriteTextHere && GetFileInformationByHandle(handle.get(), &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return WindowsError(ERROR_CANT_ACCESS_FILE);
+    }
     // A device such as NUL or CON, or a pipe, opens like a file: the log must
     // be one on a disk.
     if (log_mode && GetFileType(handle.get()) != FILE_TYPE_DISK) {

@@ -28,12 +28,20 @@ class NowPlayingFile {
   // The file named `name` holds `line` and nothing else once this succeeds.
   // The result is that of the first call refused; a write cut short goes on
   // with the rest (WriteAll).
-  virtual IoResult Replace(const ShortText& name, std::string_view line) = 0;
+  // Nothing is ever written into the play log `log` (empty: none), whatever
+  // name or link leads there.
+  virtual IoResult Replace(const ShortText& name, std::string_view line, const ShortText& log) = 0;
 };
 
-// The rewrite in place through `files`: the file created afresh (emptied) and
-// given the line. A reader can find it empty for a moment.
-IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line);
+// The rewrite in place through `files`: the line goes over the file's bytes
+// from its start and what follows it is cut off, once the file open is known
+// not to be the play log `log` (by any name; a refusal with the code 0
+// otherwise), so that a reader may find the line whole with the old tail for
+// a moment, never an empty file. A file that cannot take the whole line (a
+// full disk) gets its old line back. With `follow_link` false a name that is
+// itself a symbolic link is refused, not written through.
+IoResult RewriteNowPlaying(FileSystem& files, const ShortText& name, std::string_view line,
+                           const ShortText& log, bool follow_link = true);
 
 // Replaces through a ReplacingFile of `files` (which must outlive it), else
 // rewrites in place.

@@ -99,8 +99,9 @@ void SampleStep::WriteNowPlaying(const ShownText& shown) {
 
   if (!arguments_.now_playing.openable) return;
   const ShortText& name = arguments_.now_playing.text;
-  IoResult written = line_.file != nullptr ? line_.file->Replace(name, line.view())
-                                           : RewriteNowPlaying(files_, name, line.view());
+  const ShortText& log = arguments_.play_log.text;
+  IoResult written = line_.file != nullptr ? line_.file->Replace(name, line.view(), log)
+                                           : RewriteNowPlaying(files_, name, line.view(), log);
   if (line_.report != nullptr) {
     line_.report->Set(Condition::NowPlayingUnwritable, !written.ok, name, written.error_code);
   }

@@ -72,7 +72,7 @@ TEST_F(PosixFileSystemTest, AFullFifoRefusesATextWriteInsteadOfWaiting) {
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   FileHandle file;
-  ASSERT_TRUE(files_.Open(ShortText(fifo), OpenMode::CreateText, &file).ok);
+  ASSERT_TRUE(files_.Open(ShortText(fifo), OpenMode::RewriteText, &file).ok);
   const std::string line(3 * 765 + 2, 'x');  // the longest UTF-8 line
   // Far more than a pipe holds (64 KiB, 1 MiB at most unless raised).
   std::future<IoResult> refused = std::async(std::launch::async, [this, &file, &line] {

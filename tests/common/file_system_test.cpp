@@ -193,18 +193,25 @@ TYPED_TEST(FileSystemTest, AFolderOrAMissingFileDoesNotOpenForReading) {
   }
 }
 
-TYPED_TEST(FileSystemTest, ATextFileIsCreatedAfreshOrOpenedAsItIs) {
+// A text file to be rewritten keeps its bytes until they are cut: the line
+// goes over the old one from the start, and the rest is cut off after it.
+TYPED_TEST(FileSystemTest, ATextFileIsRewrittenOrOpenedAsItIs) {
   this->files_.Put("now.txt", "an older and longer line\r\n");
   this->files_.Put("top.txt", "kept");
   FileSystem& files = this->files_.files();
   FileHandle file;
-  ASSERT_TRUE(files.Open(this->files_.Path("now.txt"), OpenMode::CreateText, &file).ok);
+  ASSERT_TRUE(files.Open(this->files_.Path("now.txt"), OpenMode::RewriteText, &file).ok);
   IoResult written = files.Write(file, "new\r\n", 5);
   EXPECT_TRUE(written.ok);
   EXPECT_EQ(written.bytes, 5u);
   FileFacts facts;
   EXPECT_TRUE(files.InspectOpen(file, &facts).ok);
   EXPECT_EQ(facts.kind, FileKind::Regular);
+  EXPECT_EQ(facts.size, 26);
+  EXPECT_TRUE(files.CutBack(file, 5).ok);
+  EXPECT_TRUE(files.Close(file).ok);
+  EXPECT_EQ(this->files_.Get("now.txt"), "new\r\n");
+  ASSERT_TRUE(files.Open(this->files_.Path("now.txt"), OpenMode::RewriteTextHere, &file).ok);
   EXPECT_TRUE(files.Close(file).ok);
   EXPECT_EQ(this->files_.Get("now.txt"), "new\r\n");
 
@@ -276,7 +283,7 @@ TYPED_TEST(FileSystemTest, TheLogsOpensTakeOnlyAnOrdinaryFile) {
     EXPECT_FALSE(opened.ok);
     if (opened.ok) files.Close(file);
   }
-  for (OpenMode mode : {OpenMode::CreateText, OpenMode::OpenText}) {
+  for (OpenMode mode : {OpenMode::RewriteText, OpenMode::RewriteTextHere, OpenMode::OpenText}) {
     SCOPED_TRACE(static_cast<int>(mode));
     ASSERT_TRUE(files.Open(device, mode, &file).ok);
     FileFacts facts;

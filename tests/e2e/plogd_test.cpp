@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -180,6 +181,47 @@ TEST_F(PlogdTest, AKillAtAnyMomentKeepsEveryWholeRecord) {
   EXPECT_EQ(records.back().title, "Artist - Last");
   for (const Record& record : records) {
     EXPECT_EQ(record.title.rfind("Artist - ", 0), 0u) << "a record out of step: " << record.title;
+  }
+}
+
+// In a folder that another member of the group may write to, a link to the
+// play log or a second name of it put in the now-playing file's place after
+// the first title never takes a line: the log keeps every record.
+TEST_F(PlogdTest, ALinkToThePlayLogSwappedInNeverReachesTheLog) {
+  namespace fs = std::filesystem;
+  for (bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "a symbolic link" : "a hard link");
+    std::error_code error;
+    fs::remove(np_, error);
+    fs::remove(log_, error);
+    StandInPlayer player;
+    player.Show("1. First - Winamp");
+    auto recorder = StartProgram("plogd", {np_, "<", ">", "idle", log_});
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_SHOWN(np_, "<First>\r\n");
+    ASSERT_TRUE(Await([&] { return ReadRecords(log_).size() == 1; }));
+    const std::string swap = File("swap");
+    if (symbolic) {
+      fs::create_symlink("play.log", swap, error);
+    } else {
+      fs::create_hard_link(log_, swap, error);
+    }
+    if (!error) fs::rename(swap, np_, error);
+    const bool swapped = !error;
+    if (swapped) {
+      player.Show("1. Second - Winamp");
+      EXPECT_TRUE(Await([&] { return ReadRecords(log_).size() == 2; }));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the step's line too
+    }
+    EXPECT_EQ(RunPlogd({"/u"}), 254);
+    EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+    if (!swapped) {
+      std::cout << "[ SKIPPED  ] no such link here: " << error.message() << "\n";
+      continue;
+    }
+    std::vector<Record> records = ReadRecords(log_);
+    EXPECT_EQ(Titles(records), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(ReadWholeFile(log_).value_or("").size(), 2u * 5 + 5 + 6);
   }
 }
 

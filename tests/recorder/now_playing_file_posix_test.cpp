@@ -15,6 +15,8 @@
 
 namespace {
 
+const ShortText kNoLog;
+
 TEST(NowPlayingFilePosixTest, ADeviceIsWrittenThroughNotReplaced) {
   const std::string folder = MakeTempFolder();
   ASSERT_FALSE(folder.empty());
@@ -23,7 +25,7 @@ TEST(NowPlayingFilePosixTest, ADeviceIsWrittenThroughNotReplaced) {
   if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
     GTEST_SKIP() << "no device can be made here (not the superuser)";
   }
-  EXPECT_TRUE(PlatformNowPlayingFile(PlatformFileSystem()).Replace(device, "line\r\n").ok);
+  EXPECT_TRUE(PlatformNowPlayingFile(PlatformFileSystem()).Replace(device, "line\r\n", kNoLog).ok);
   struct stat status;
   ASSERT_EQ(lstat(device.c_str(), &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
@@ -36,7 +38,8 @@ TEST(NowPlayingFilePosixTest, ANewFileGetsTheModeTheUmaskLeaves) {
   ASSERT_FALSE(folder.empty());
   const std::string name = JoinPath(folder, "np.txt");
   const mode_t earlier = umask(027);
-  const bool replaced = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n").ok;
+  const bool replaced =
+      PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n", kNoLog).ok;
   umask(earlier);
   EXPECT_TRUE(replaced);
   struct stat status;
@@ -54,13 +57,13 @@ TEST(NowPlayingFilePosixTest, ALinkIsWrittenThroughAndPermissionsStay) {
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
   NowPlayingFile& file = PlatformNowPlayingFile(PlatformFileSystem());
-  EXPECT_TRUE(file.Replace(link, "through the link\r\n").ok);
+  EXPECT_TRUE(file.Replace(link, "through the link\r\n", kNoLog).ok);
   struct stat status;
   ASSERT_EQ(lstat(link.c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_EQ(ReadWholeFile(target), "through the link\r\n");
 
-  EXPECT_TRUE(file.Replace(target, "replaced\r\n").ok);
+  EXPECT_TRUE(file.Replace(target, "replaced\r\n", kNoLog).ok);
   ASSERT_EQ(stat(target.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadWholeFile(link), "replaced\r\n");
@@ -82,7 +85,7 @@ TEST(NowPlayingFilePosixTest, AnotherUsersFileIsRefused) {
     // 3: the other user cannot reach the folder, and the test says nothing.
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
     if (access(folder.c_str(), W_OK | X_OK) != 0) _exit(3);
-    IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n");
+    IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n", kNoLog);
     _exit(result.ok ? 1 : 0);
   }
   int status = 0;

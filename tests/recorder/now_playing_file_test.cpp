@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "common/file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/program_run.h"
 
 namespace {
+
+const ShortText kNoLog;
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -43,7 +46,7 @@ TEST(NowPlayingFileTest, ReplacesTheLineAndLeavesNoOtherFile) {
   NowPlayingFile& file = PlatformNowPlayingFile(PlatformFileSystem());
   for (const char* line : {"first\r\n", "a longer second line\r\n", "3\r\n"}) {
     SCOPED_TRACE(line);
-    IoResult result = file.Replace(name, line);
+    IoResult result = file.Replace(name, line, kNoLog);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(ReadWholeFile(name), line);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"np.txt"});
@@ -66,7 +69,7 @@ TEST(NowPlayingFileTest, AReadOnlyFileIsRefusedAndKeepsItsLine) {
                     "Linux NowPlayingFilePosixTest.AnotherUsersFileIsRefused covers a file it "
                     "may not write, on Windows this run leaves the refusal untested";
   }
-  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n");
+  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n", kNoLog);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(ReadWholeFile(name), "old\r\n");
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"np.txt"});
@@ -77,7 +80,7 @@ TEST(NowPlayingFileTest, AFolderThatIsNotThereFailsAndLeavesNothing) {
   const std::string folder = MakeTempFolder();
   ASSERT_FALSE(folder.empty());
   const std::string name = JoinPath(JoinPath(folder, "missing"), "np.txt");
-  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "line\r\n");
+  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "line\r\n", kNoLog);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error_code, 0u);
   EXPECT_TRUE(FilesIn(folder).empty());
@@ -90,7 +93,7 @@ TEST(NowPlayingFileTest, APollerNeverSeesAnEmptyOrPartLine) {
   ASSERT_FALSE(folder.empty());
   const std::string name = JoinPath(folder, "np.txt");
   NowPlayingFile& file = PlatformNowPlayingFile(PlatformFileSystem());
-  ASSERT_TRUE(file.Replace(name, NumberedLine(0)).ok);
+  ASSERT_TRUE(file.Replace(name, NumberedLine(0), kNoLog).ok);
 
   std::atomic<bool> done{false};
   int whole = 0, empty = 0, partial = 0;
@@ -105,7 +108,7 @@ TEST(NowPlayingFileTest, APollerNeverSeesAnEmptyOrPartLine) {
   });
   int refused = 0;
   for (int i = 1; i <= 1000; ++i) {
-    if (!file.Replace(name, NumberedLine(i)).ok) ++refused;
+    if (!file.Replace(name, NumberedLine(i), kNoLog).ok) ++refused;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   done = true;
@@ -116,6 +119,32 @@ TEST(NowPlayingFileTest, APollerNeverSeesAnEmptyOrPartLine) {
   EXPECT_GT(whole, 0);
   EXPECT_EQ(ReadWholeFile(name), NumberedLine(1000));
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"np.txt"});
+}
+
+// The rewrite in place looks at the file it opened, whatever name led there:
+// the play log by another name takes nothing and loses nothing. A write that
+// fails (a full disk) leaves the old line, not an emptied file.
+TEST(NowPlayingFileTest, TheRewriteNeverTouchesTheLogAndKeepsTheOldLineOnAFailure) {
+  MemoryFileSystem files;
+  const std::string history = std::string("\xCA\x73\x8A\x28\x03") + "abc";
+  files.SetContents("play.log", history);
+  files.AddLink("np.txt", "play.log");
+  IoResult refused = RewriteNowPlaying(files, "np.txt", "idle\r\n", "play.log");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(files.Contents("play.log"), history);
+  EXPECT_EQ(files.CallCount(FileOp::Write) + files.CallCount(FileOp::CutBack), 0);
+
+  files.SetContents("now.txt", "Now: an older line\r\n");
+  files.CutNthWrite(1, 4);  // takes "Was:" of the new line, then the disk is full
+  files.FailNth(FileOp::Write, 1, /*error_code=*/112);
+  IoResult failed = RewriteNowPlaying(files, "now.txt", "Was: new\r\n", "play.log");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.error_code, 112u);
+  EXPECT_EQ(files.Contents("now.txt"), "Now: an older line\r\n");
+
+  EXPECT_TRUE(RewriteNowPlaying(files, "now.txt", "Now: new\r\n", "play.log").ok);
+  EXPECT_EQ(files.Contents("now.txt"), "Now: new\r\n");
+  EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 
 namespace {
 
+const ShortText kNoLog;
+
 TEST(NowPlayingFileWin32Test, TheNullDeviceIsWrittenThrough) {
-  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace("NUL", "line\r\n");
+  IoResult result = PlatformNowPlayingFile(PlatformFileSystem()).Replace("NUL", "line\r\n", kNoLog);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.bytes, 6u);
 }
@@ -31,7 +33,7 @@ TEST(NowPlayingFileWin32Test, AFileOfTwoNamesIsWrittenThroughBoth) {
   if (!CreateHardLinkA(other.c_str(), name.c_str(), nullptr)) {
     GTEST_SKIP() << "no hard link can be made here, error " << GetLastError();
   }
-  EXPECT_TRUE(PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n").ok);
+  EXPECT_TRUE(PlatformNowPlayingFile(PlatformFileSystem()).Replace(name, "new\r\n", kNoLog).ok);
   EXPECT_EQ(ReadWholeFile(name), "new\r\n");
   EXPECT_EQ(ReadWholeFile(other), "new\r\n");
 }
@@ -45,7 +47,7 @@ TEST(NowPlayingFileWin32Test, ADoubleByteNameIsReplacedInItsFolder) {
   ASSERT_FALSE(folder.empty());
   const std::string name = JoinPath(folder, "\x95\x5C.txt");
   FileSystem& files = PlatformFileSystem();
-  ASSERT_TRUE(RewriteNowPlaying(files, name, "old\r\n").ok);
+  ASSERT_TRUE(RewriteNowPlaying(files, name, "old\r\n", kNoLog).ok);
   // Not through the now-playing file, whose rewrite in place would hide a
   // new file that cannot be made.
   ReplacingFile replacing(files);

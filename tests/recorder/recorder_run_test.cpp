@@ -61,8 +61,8 @@ class RecorderRunTest : public ::testing::Test {
   class MemoryNowPlaying : public NowPlayingFile {
    public:
     explicit MemoryNowPlaying(MemoryFileSystem& files) : files_(files) {}
-    IoResult Replace(const ShortText& name, std::string_view line) override {
-      return RewriteNowPlaying(files_, name, line);
+    IoResult Replace(const ShortText& name, std::string_view line, const ShortText& log) override {
+      return RewriteNowPlaying(files_, name, line, log);
     }
 
    private:
@@ -293,8 +293,8 @@ TEST_F(RecorderRunTest, ADeviceANewFileOrAnEarlierLineIsANowPlayingFile) {
 TEST_F(RecorderRunTest, ARecordCutShortIsCutOffAtTheStart) {
   const std::string earlier = RecordBytes(0x288A73CA, "earlier");
   files_.SetContents("play.log", earlier);
-  files_.CutNthWrite(2, 7);  // the now-playing line is the first write
-  files_.FailNth(FileOp::CutBack, 1);
+  files_.CutNthWrite(2, 7);            // the now-playing line is the first write
+  files_.FailNth(FileOp::CutBack, 2);  // the first cuts the now-playing line's tail
   files_.FailNth(FileOp::Write, 3);
   events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
   ScriptedWindow first({"1. Artist - Title - Winamp"});

@@ -129,8 +129,8 @@ TEST_F(SampleStepTest, FailedOrShortLineWriteStillLetsThePlayBeRecorded) {
   files_.CutNthWrite(1, 4);  // the first line in two writes, then record A
   files_.FailNth(FileOp::Write, 4);
   RunSteps(kAllArguments, {"A", "B"});
-  // The second line write is refused: the file stays emptied.
-  EXPECT_EQ(Contents("np.txt"), "");
+  // The second line write is refused: the file keeps the first line.
+  EXPECT_EQ(Contents("np.txt"), "Now: A *\r\n");
   EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A") + RecordBytes(kNowStamp, "B"));
   EXPECT_EQ(files_.OpenHandles(), 0u);
 }

@@ -51,8 +51,8 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
   IoResult result;
   bool writes = mode != OpenMode::ReadExisting;
   bool exists = Exists(name) || devices_.count(name) != 0;
-  bool log_mode =
-      mode != OpenMode::CreateText && mode != OpenMode::OpenText && mode != OpenMode::WriteStraight;
+  bool log_mode = mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting ||
+                  mode == OpenMode::ReadWriteAlways;
   if (folders_.count(name) != 0 || (writes && exists && read_only_.count(name) != 0) ||
       (log_mode && devices_.count(name) != 0)) {
     result.ok = false;
@@ -65,7 +65,7 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
     result.error_code = kErrorFileNotFound;
     return result;
   }
-  if (!exists || mode == OpenMode::CreateText) {
+  if (!exists) {
     files_[name].clear();
     ++changes_[name];
   }
@@ -214,6 +214,7 @@ IoResult MemoryFileSystem::Rename(FileHandle file, const std::string& temporary,
   if (!Exists(temporary)) return IoResult{false, kErrorFileNotFound, 0};
   files_[name] = files_[temporary];
   files_.erase(temporary);
+  ++changes_[name];
   handle->name = name;
   return IoResult{};
 }
