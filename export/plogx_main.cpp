@@ -1,5 +1,6 @@
 // plogx: the exporter. Makes the platform objects, passes them to the run and
 // returns its exit code.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@
 int main(int argc, char** argv) {
   // A reader that goes away shows as a failed write, not as the end of the run.
   IgnoreBrokenPipes();
-  std::vector<std::string> arguments = ProcessArguments(argc, argv);
-  return RunExport(arguments, PlatformFileSystem(), PlatformExportSystem(), PlatformLocalZone());
+  try {
+    std::vector<std::string> arguments = ProcessArguments(argc, argv);
+    return RunExport(arguments, PlatformFileSystem(), PlatformExportSystem(), PlatformLocalZone());
+  } catch (const std::bad_alloc&) {
+    // The run's own objects are gone by now: a new export beside FILE is
+    // removed, an older one is whole. The line needs no memory of the heap.
+    WriteAll(StandardStream::Error, "plogx: out of memory\n");
+    return kExitOutput;
+  }
 }

@@ -20,12 +20,6 @@
 
 namespace {
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr PackedDateTime kStamp = 0x28810000;  // 2000-04-01
 
 class PlogdsPosixTest : public TempFolderTest {
@@ -99,31 +93,6 @@ TEST_F(PlogdsPosixTest, ABrokenStandardOutputLosesNoReport) {
   EXPECT_EQ(ReadWholeFile(report).value_or("").size(), 160u + 79u);
 }
 
-// Runs plogds with its address space limited to `limit` bytes; standard
-// output and standard error go to files of the test's folder.
-int RunWithAddressSpace(rlim_t limit, const std::vector<std::string>& arguments,
-                        const std::string& out, const std::string& err) {
-  std::string path = ProgramPath("plogds");
-  std::vector<std::string> words(arguments);
-  std::vector<char*> argv{path.data()};
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    struct rlimit address_space = {limit, limit};
-    if (out_fd < 0 || err_fd < 0 || setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 TEST_F(PlogdsPosixTest, ExhaustedHeapEndsTheRunWithCode203) {
   if (kSanitized)
     GTEST_SKIP() << "the sanitizer's shadow memory cannot live in a small address space";
@@ -134,12 +103,13 @@ TEST_F(PlogdsPosixTest, ExhaustedHeapEndsTheRunWithCode203) {
   // About 10 MB of titles, which the table copies.
   ASSERT_TRUE(WriteWholeFile(large, DistinctTitles(50000, 200)));
 
-  ASSERT_EQ(RunWithAddressSpace(kLimit, {small, report, "5", "2147483647"}, out, err), 0)
+  ASSERT_EQ(RunWithAddressSpace("plogds", kLimit, {small, report, "5", "2147483647"}, out, err), 0)
       << "the limit leaves room for a small log";
   EXPECT_EQ(ReadWholeFile(out), kPlogdsBanner + kPlogdsComplete);
 
   ASSERT_TRUE(WriteWholeFile(report, "the old top list"));
-  EXPECT_EQ(RunWithAddressSpace(kLimit, {large, report, "5", "2147483647"}, out, err), 203);
+  EXPECT_EQ(RunWithAddressSpace("plogds", kLimit, {large, report, "5", "2147483647"}, out, err),
+            203);
   EXPECT_EQ(ReadWholeFile(err).value_or("").substr(0, 17), "Runtime error 203");
   EXPECT_EQ(ReadWholeFile(out), kPlogdsBanner + "loading binary information...\r\n");
   EXPECT_EQ(ReadWholeFile(report), "the old top list");

@@ -266,6 +266,36 @@ HeldRun RunHeldBack(const std::string& log, bool err_on_terminal) {
   return run;
 }
 
+// A page that needs more memory than there is ends the run with code 3 and
+// its line, not an abort: the older export stays whole and nothing is left
+// beside it.
+TEST_F(PlogxPosixTest, ExhaustedMemoryEndsTheRunWithCode3) {
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizer's shadow memory cannot live in a small address space";
+  constexpr size_t kLimit = 16 << 20;
+  const std::string large = File("large.log"), page = File("page.html");
+  const std::string out = File("out.txt"), err = File("err.txt");
+  std::string titles;  // about 20 MB, each title its own row
+  for (int i = 0; i < 100000; ++i) {
+    std::string title = std::to_string(i);
+    titles += RecordBytes(PackDateTime({2026, 6, 1, 10, 0, 0}),
+                          title + std::string(200 - title.size(), '.'));
+  }
+  ASSERT_TRUE(WriteWholeFile(large, titles));
+  ASSERT_EQ(RunWithAddressSpace("plogx", kLimit, {"--format", "html", "-o", page, log_}, out, err),
+            0)
+      << "the limit leaves room for a small log: " << ReadWholeFile(err).value_or("");
+  const std::string old_page = ReadWholeFile(page).value_or("");
+  ASSERT_FALSE(old_page.empty());
+
+  EXPECT_EQ(RunWithAddressSpace("plogx", kLimit, {"--format", "html", "-o", page, large}, out, err),
+            3);
+  EXPECT_EQ(ReadWholeFile(err), "plogx: out of memory\n");
+  EXPECT_EQ(ReadWholeFile(page), old_page);
+  EXPECT_EQ(FolderNames(),
+            (std::vector<std::string>{"err.txt", "large.log", "out.txt", "page.html", "play.log"}));
+}
+
 TEST_F(PlogxPosixTest, ARunOfMoreThanASecondShowsItsProgressOnlyOnATerminal) {
   // 100,000 plays make some 7 MB of CSV, far more than a pipe holds.
   std::string bytes;

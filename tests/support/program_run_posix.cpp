@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,4 +243,28 @@ std::set<std::string> FolderNames(const std::string& folder) {
   }
   closedir(dir);
   return names;
+}
+
+int RunWithAddressSpace(const std::string& name, size_t limit,
+                        const std::vector<std::string>& arguments, const std::string& out,
+                        const std::string& err) {
+  std::string path = ProgramPath(name);
+  std::vector<std::string> words(arguments);
+  std::vector<char*> argv{path.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    struct rlimit address_space = {limit, limit};
+    if (out_fd < 0 || err_fd < 0 || setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }

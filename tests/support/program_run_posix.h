@@ -1,5 +1,5 @@
 // Running a program on Linux with its standard streams where the test wants
-// them: a pipe nobody reads, a terminal.
+// them (a pipe nobody reads, a terminal), or in a small address space.
 #ifndef PLOG_TESTS_SUPPORT_PROGRAM_RUN_POSIX_H_
 #define PLOG_TESTS_SUPPORT_PROGRAM_RUN_POSIX_H_
 
@@ -21,5 +21,19 @@ std::unique_ptr<RunningProgram> StartProgramOn(const std::string& name,
 
 // The names in `folder`, without "." and ".."; empty where it cannot be read.
 std::set<std::string> FolderNames(const std::string& folder);
+
+// A sanitizer's shadow memory cannot live in a small address space.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// Runs `name` to its end with its address space limited to `limit` bytes;
+// standard output and standard error go to the files `out` and `err`. Its
+// exit code, or -1 when it did not exit.
+int RunWithAddressSpace(const std::string& name, size_t limit,
+                        const std::vector<std::string>& arguments, const std::string& out,
+                        const std::string& err);
 
 #endif  // PLOG_TESTS_SUPPORT_PROGRAM_RUN_POSIX_H_
