@@ -296,6 +296,32 @@ TEST_F(PlogxPosixTest, ExhaustedMemoryEndsTheRunWithCode3) {
             (std::vector<std::string>{"err.txt", "large.log", "out.txt", "page.html", "play.log"}));
 }
 
+// The new export has no name until it takes FILE's place: plogx killed at any
+// moment of its run leaves the older export or the new one, and nothing else.
+TEST_F(PlogxPosixTest, AKilledExportLeavesNothingBehind) {
+  std::string plays;  // about 2 MB: a run of a good part of a second
+  for (int i = 0; i < 100000; ++i) {
+    plays +=
+        RecordBytes(PackDateTime({2026, 6, 1, 10, 0, 0}), "Artist - Title " + std::to_string(i));
+  }
+  ASSERT_TRUE(WriteWholeFile(log_, plays));
+  const std::string out = File("out.csv");
+  ASSERT_EQ(RunProgram("plogx", {"-o", out, log_}).exit_code, 0);
+  const std::string whole = ReadWholeFile(out).value_or("");
+  for (int kill_after_ms : {0, 5, 20, 50, 100, 200}) {
+    SCOPED_TRACE(kill_after_ms);
+    ASSERT_TRUE(WriteWholeFile(out, kCsvHeader));
+    auto plogx = StartProgram("plogx", {"-o", out, log_});
+    ASSERT_NE(plogx, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kill_after_ms));
+    plogx->Kill();
+    plogx->Wait(RunOptions().timeout_ms);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.csv", "play.log"}));
+    const std::string left = ReadWholeFile(out).value_or("");
+    EXPECT_TRUE(left == kCsvHeader || left == whole) << left.size() << " bytes";
+  }
+}
+
 TEST_F(PlogxPosixTest, ARunOfMoreThanASecondShowsItsProgressOnlyOnATerminal) {
   // 100,000 plays make some 7 MB of CSV, far more than a pipe holds.
   std::string bytes;
