@@ -78,8 +78,8 @@ struct FileFacts {
   // The last change of a regular file's bytes, in the system's own units
   // (nanoseconds on Linux, 100 nanoseconds on Windows): only compared.
   int64_t modified = 0;
-  uint32_t names = 1;     // of a regular file: its hard links
-  bool link = false;      // Inspect only: the name itself is a symbolic link
+  uint32_t names = 1;  // of a regular file: its hard links
+  bool link = false;   // Inspect only: the name itself is a symbolic link
 };
 
 enum class SeekFrom { Begin, Current, End };

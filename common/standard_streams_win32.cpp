@@ -35,8 +35,7 @@ Same SameFile(HANDLE a, HANDLE b) {
   DWORD got_a = GetFinalPathNameByHandleA(a, path_a, sizeof path_a, FILE_NAME_NORMALIZED);
   DWORD got_b = GetFinalPathNameByHandleA(b, path_b, sizeof path_b, FILE_NAME_NORMALIZED);
   if (got_a > 0 && got_a < sizeof path_a && got_b > 0 && got_b < sizeof path_b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path_a, -1, path_b, -1) ==
-                   CSTR_EQUAL
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path_a, -1, path_b, -1) == CSTR_EQUAL
                ? Same::Yes
                : Same::No;
   }
@@ -54,8 +53,9 @@ bool StreamMayReach(StandardStream stream, const std::string& name) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   if (GetFileType(handle) != FILE_TYPE_DISK) return false;
   // No access asked: the log is only looked at, as it is, links followed.
-  HANDLE named = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE named =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;  // then no run opens it either
   Same same = SameFile(handle, named);
   CloseHandle(named);
