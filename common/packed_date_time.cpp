@@ -1,10 +1,8 @@
 #include "common/packed_date_time.h"
 
 PackedDateTime PackDateTime(const DateTimeParts& p) {
-  uint32_t date_word =
-      static_cast<uint32_t>((p.year - 1980) * 512 + p.month * 32 + p.day) & 0xFFFF;
-  uint32_t time_word =
-      static_cast<uint32_t>(p.hour * 2048 + p.minute * 32 + p.second / 2) & 0xFFFF;
+  uint32_t date_word = static_cast<uint32_t>((p.year - 1980) * 512 + p.month * 32 + p.day) & 0xFFFF;
+  uint32_t time_word = static_cast<uint32_t>(p.hour * 2048 + p.minute * 32 + p.second / 2) & 0xFFFF;
   return date_word << 16 | time_word;
 }
 

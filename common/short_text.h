@@ -16,7 +16,7 @@ class ShortText {
 
   ShortText() { bytes_[0] = 0; }
   // Takes the first 255 bytes of `text`; the rest is cut.
-  ShortText(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
+  ShortText(std::string_view text) { Assign(text); }                  // NOLINT: implicit by design
   ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
   ShortText(const std::string& text) : ShortText(std::string_view(text)) {}  // NOLINT
 
@@ -36,9 +36,7 @@ class ShortText {
   std::string_view view() const { return std::string_view(bytes_, length_); }
   uint8_t operator[](size_t i) const { return static_cast<uint8_t>(bytes_[i]); }
 
-  friend bool operator==(const ShortText& a, const ShortText& b) {
-    return a.view() == b.view();
-  }
+  friend bool operator==(const ShortText& a, const ShortText& b) { return a.view() == b.view(); }
 
  private:
   uint8_t length_ = 0;
