@@ -12,7 +12,9 @@ const char kLog[] = "play.log";
 const std::string kEarlier = "\x01\x02\x03\x04\x02xy";
 // A play on 10 April 2000 at 14:30:20 of the title "abc".
 const PackedDateTime kStamp = 0x288A73CA;
-const std::string kRecord = "\xCA\x73\x8A\x28\x03" "abc";
+const std::string kRecord =
+    "\xCA\x73\x8A\x28\x03"
+    "abc";
 
 TEST(AppendPlayRecordTest, CreatesAMissingLogWithOneRecord) {
   MemoryFileSystem files;

@@ -17,7 +17,13 @@ TEST(SplitCommandLineTest, SplitsByTheWordRule) {
   };
   const Case kCases[] = {
       {"blanks", "plogds a b", {"plogds", "a", "b"}},
-      {"every control byte separates", "p\x01" "a\x09" "b\x0A" "c\x1F" "d\x20" "e",
+      {"every control byte separates",
+       "p\x01"
+       "a\x09"
+       "b\x0A"
+       "c\x1F"
+       "d\x20"
+       "e",
        {"p", "a", "b", "c", "d", "e"}},
       {"runs of separators", "  p \t\t a  ", {"p", "a"}},
       {"high bytes are ordinary", "p \x80\xFF", {"p", "\x80\xFF"}},

@@ -50,8 +50,8 @@ TEST(PackedDateTimeTest, UnpacksDamagedStampsAsTheyStand) {
 TEST(PackedDateTimeTest, RoundTripsEveryFieldRange) {
   for (int year = 1980; year <= 2107; ++year) {
     for (int month = 1; month <= 12; ++month) {
-      DateTimeParts parts{year, month, (year + month) % 31 + 1, month + 11, (year * 7) % 60,
-                          (year % 30) * 2};
+      DateTimeParts parts{year,       month,           (year + month) % 31 + 1,
+                          month + 11, (year * 7) % 60, (year % 30) * 2};
       ExpectParts(UnpackDateTime(PackDateTime(parts)), parts);
     }
   }
@@ -78,9 +78,9 @@ TEST(DayNumberTest, GivesTheTableOfDayNumbers) {
     int32_t day_number;
   };
   const Case kCases[] = {
-      {1, 1, 1980, 2444240}, {1, 1, 2000, 2451545},  {29, 2, 2000, 2451604},
-      {1, 3, 2000, 2451605}, {28, 2, 1900, 2415079}, {1, 3, 1900, 2415080},
-      {31, 12, 2107, 2490990}, {0, 1, 2000, 2451544}, {1, 0, 2000, 2451514},
+      {1, 1, 1980, 2444240},   {1, 1, 2000, 2451545},  {29, 2, 2000, 2451604},
+      {1, 3, 2000, 2451605},   {28, 2, 1900, 2415079}, {1, 3, 1900, 2415080},
+      {31, 12, 2107, 2490990}, {0, 1, 2000, 2451544},  {1, 0, 2000, 2451514},
       {1, 13, 2000, 2451911},
   };
   for (const Case& c : kCases) {

@@ -2,8 +2,8 @@
 // while it starts, mends and appends, then started again: the play log keeps
 // every whole record it had, in step, and the folder holds nothing but the
 // now-playing file and the log.
-#include <signal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <random>

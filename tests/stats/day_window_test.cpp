@@ -49,7 +49,7 @@ TEST(DayWindowTest, HoldsTheDatesOnOrAfterTheFirstDay) {
 // Every date word against the day number of its date, for first days around
 // the ones a log can hold and at the ends of the 32-bit range.
 TEST(DayWindowTest, EveryDateWordAgreesWithItsDayNumber) {
-  const int32_t kFirstDays[] = {INT32_MIN, 0,       2444239, 2444240, 2451545,
+  const int32_t kFirstDays[] = {INT32_MIN, 0,       2444239, 2444240,  2451545,
                                 2451911,   2490000, 2491000, INT32_MAX};
   for (int32_t first_day : kFirstDays) {
     SCOPED_TRACE(testing::Message() << "first day " << first_day);
