@@ -1,5 +1,5 @@
-// Fakes of plogx's seams: a sink that keeps the bytes and a zone of fixed
-// rules.
+// Fakes of plogx's seams: a sink that keeps the bytes, a zone of fixed rules
+// and the standard streams and clock in memory.
 #ifndef PLOG_TESTS_EXPORT_EXPORT_FAKES_H_
 #define PLOG_TESTS_EXPORT_EXPORT_FAKES_H_
 
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/export_system.h"
 #include "export/local_zone.h"
 #include "export/output_buffer.h"
 
@@ -42,6 +43,42 @@ class ScriptedZone : public LocalZone {
  private:
   int32_t offset_;
   std::vector<Change> changes_;  // in time order
+};
+
+// Standard streams and the clock in memory. Each refusal
+// can be set; the clock moves on by `tick` at every reading.
+class MemoryExportSystem : public ExportSystem {
+ public:
+  IoResult WriteStandardOutput(std::string_view bytes) override {
+    if (refuse_standard_output) return Refused();
+    out.append(bytes);
+    return IoResult{};
+  }
+  void WriteStandardError(std::string_view bytes) override { err.append(bytes); }
+  bool StandardErrorIsTerminal() override { return terminal; }
+  bool StandardOutputIsTerminal() override { return output_terminal; }
+  int64_t Milliseconds() override { return now += tick; }
+  bool StreamMayReach(StandardStream stream, const std::string& name) override {
+    return (stream == StandardStream::Output ? output_leads_into : error_leads_into) == name;
+  }
+  std::string ErrorText(uint32_t error_code) override {
+    return "error " + std::to_string(error_code);
+  }
+
+  std::string output_leads_into, error_leads_into;  // a file name, where a stream leads
+  std::string out, err;
+  bool terminal = false;
+  bool output_terminal = false;
+  int64_t now = 0, tick = 0;
+  bool refuse_standard_output = false;
+
+ private:
+  static IoResult Refused() {
+    IoResult refused;
+    refused.ok = false;
+    refused.error_code = 28;
+    return refused;
+  }
 };
 
 #endif  // PLOG_TESTS_EXPORT_EXPORT_FAKES_H_

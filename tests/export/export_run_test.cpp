@@ -13,42 +13,6 @@
 
 namespace {
 
-// Standard streams, the output files and the clock in memory. Each refusal
-// can be set; the clock moves on by `tick` at every reading.
-class MemoryExportSystem : public ExportSystem {
- public:
-  IoResult WriteStandardOutput(std::string_view bytes) override {
-    if (refuse_standard_output) return Refused();
-    out.append(bytes);
-    return IoResult{};
-  }
-  void WriteStandardError(std::string_view bytes) override { err.append(bytes); }
-  bool StandardErrorIsTerminal() override { return terminal; }
-  bool StandardOutputIsTerminal() override { return output_terminal; }
-  int64_t Milliseconds() override { return now += tick; }
-  bool StreamMayReach(StandardStream stream, const std::string& name) override {
-    return (stream == StandardStream::Output ? output_leads_into : error_leads_into) == name;
-  }
-  std::string ErrorText(uint32_t error_code) override {
-    return "error " + std::to_string(error_code);
-  }
-
-  std::string output_leads_into, error_leads_into;  // a file name, where a stream leads
-  std::string out, err;
-  bool terminal = false;
-  bool output_terminal = false;
-  int64_t now = 0, tick = 0;
-  bool refuse_standard_output = false;
-
- private:
-  static IoResult Refused() {
-    IoResult refused;
-    refused.ok = false;
-    refused.error_code = 28;
-    return refused;
-  }
-};
-
 const std::string kOldExport = kCsvHeader + "the old export\r\n";
 const std::map<std::string, std::string> kOnlyTheOldExport = {{"out.csv", kOldExport}};
 
