@@ -23,8 +23,11 @@ IoResult ReplacingFile::Commit(bool lasting) {
     if (done.ok) done = files_.Rename(file_.handle(), temporary_, target_);
     if (done.ok) temporary_.clear();
   }
+  const bool flushed_in_place = lasting && !straight_ && done.ok;
   IoResult closed = file_.Close();
-  if (done.ok && !closed.ok) done = closed;
+  // Flushed and in place, the new file is whole whatever its close says; a
+  // failure told then would say that the old file stayed.
+  if (done.ok && !closed.ok && !flushed_in_place) done = closed;
   if (!done.ok) Discard();
   return done;
 }

@@ -32,7 +32,8 @@ class ReplacingFile {
   IoResult WriteAll(std::string_view bytes);
   // Puts the new file in the place of the name; with `lasting`, once its
   // bytes are on the disk, so that a crash after it cannot leave less than
-  // the old file held. A device or pipe is only closed.
+  // the old file held. A device or pipe is only closed. A failure leaves the
+  // old file as it was; a close refused after a lasting replacement is none.
   IoResult Commit(bool lasting);
 
   bool straight() const { return straight_; }

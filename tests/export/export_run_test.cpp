@@ -84,6 +84,34 @@ TEST_F(ExportRunTest, EveryFailureLeavesTheOldExportWhole) {
   }
 }
 
+// Every call of a run refused in turn, once and then from there on: the
+// export is the old one, with nothing beside it, unless the run ends with 0
+// and it is the whole new one.
+TEST_F(ExportRunTest, AnyCallRefusedLeavesTheOldExportOrTheWholeNewOne) {
+  ASSERT_EQ(Run({"-o", "out.csv", "play.log"}), 0);
+  const std::map<std::string, std::string> kOnlyTheNewExport = Outputs();
+  for (int op = 0; op < static_cast<int>(FileOp::kCount); ++op) {
+    for (int n = 1; n <= 4; ++n) {
+      for (bool from_then_on : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "op " << op << ", call " << n
+                                        << (from_then_on ? " and every later one" : " only"));
+        files_ = MemoryFileSystem();
+        SetUp();
+        const FileOp failing = static_cast<FileOp>(op);
+        if (from_then_on) {
+          files_.FailFrom(failing, n);
+        } else {
+          files_.FailNth(failing, n);
+        }
+        const int code = Run({"-o", "out.csv", "play.log"});
+        EXPECT_TRUE(Outputs() == (code == 0 ? kOnlyTheNewExport : kOnlyTheOldExport))
+            << "exit code " << code << ", " << system_.err;
+        EXPECT_EQ(files_.OpenHandles(), 0u);
+      }
+    }
+  }
+}
+
 TEST_F(ExportRunTest, CompleteRunReplacesTheExport) {
   EXPECT_EQ(Run({"-o", "out.csv", "--to", "2026-01-01", "play.log"}), 0);
   EXPECT_EQ(Outputs().size(), 1u);

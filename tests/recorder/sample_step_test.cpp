@@ -148,6 +148,44 @@ TEST_F(SampleStepTest, CutLineWriteGoesOnAndAnEmptyOneLeavesTheRestUnwritten) {
   EXPECT_EQ(Contents("play.log"), RecordBytes(kNowStamp, "A"));
 }
 
+// Every call of a step refused in turn, once and then from there on: the log
+// ends with exactly its records or one whole new one more, and the
+// now-playing file holds its old line or the new one, never a part of either.
+TEST_F(SampleStepTest, AnyCallRefusedLeavesTheLogAndTheLineWhole) {
+  const std::string kEarlier = RecordBytes(kNowStamp, "A");
+  for (int op = 0; op < static_cast<int>(FileOp::kCount); ++op) {
+    for (int n = 1; n <= 6; ++n) {
+      for (bool from_then_on : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "op " << op << ", call " << n
+                                        << (from_then_on ? " and every later one" : " only"));
+        files_ = MemoryFileSystem();
+        arguments_ = RecorderArgumentsFromWords(kAllArguments);
+        titles_ = std::make_unique<ScriptedTitles>(std::vector<std::string>{"A", "B"});
+        SampleStep step(arguments_, *titles_, files_, clock_, NowPlayingLine());
+        step.Run();
+        ASSERT_EQ(Contents("np.txt"), "Now: A *\r\n");
+        ASSERT_EQ(Contents("play.log"), kEarlier);
+        // The calls of the first step are not counted against the second.
+        const FileOp failing = static_cast<FileOp>(op);
+        const int done = files_.CallCount(failing);
+        if (from_then_on) {
+          files_.FailFrom(failing, done + n);
+        } else {
+          files_.FailNth(failing, done + n);
+        }
+        step.Run();
+        const std::string log = Contents("play.log");
+        EXPECT_TRUE(log == kEarlier || log == kEarlier + RecordBytes(kNowStamp, "B"))
+            << testing::PrintToString(log);
+        const std::string line = Contents("np.txt");
+        EXPECT_TRUE(line == "Now: A *\r\n" || line == "Now: B *\r\n")
+            << testing::PrintToString(line);
+        EXPECT_EQ(files_.OpenHandles(), 0u);
+      }
+    }
+  }
+}
+
 TEST_F(SampleStepTest, LostRecordIsNotRetried) {
   files_.SetReadOnly("play.log");
   files_.SetContents("play.log", "");

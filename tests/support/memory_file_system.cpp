@@ -23,10 +23,15 @@ void MemoryFileSystem::FailNth(FileOp op, int n, uint32_t error_code) {
 
 std::optional<IoResult> MemoryFileSystem::Count(FileOp op) {
   int n = ++calls_[static_cast<int>(op)];
-  auto it = failures_.find({static_cast<int>(op), n});
-  if (it == failures_.end()) return std::nullopt;
   IoResult refused;
   refused.ok = false;
+  auto from = fail_from_.find(static_cast<int>(op));
+  if (from != fail_from_.end() && n >= from->second.first) {
+    refused.error_code = from->second.second;
+    return refused;
+  }
+  auto it = failures_.find({static_cast<int>(op), n});
+  if (it == failures_.end()) return std::nullopt;
   refused.error_code = it->second;
   return refused;
 }

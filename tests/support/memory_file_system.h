@@ -40,6 +40,11 @@ class MemoryFileSystem : public FileSystem {
   // The nth call (counted from 1) of `op` is refused with `error_code`. A
   // refused Close still releases the handle, as the real systems do.
   void FailNth(FileOp op, int n, uint32_t error_code = kErrorAccessDenied);
+  // The nth call of `op` and every one after it are refused, as by a disk
+  // that has gone away.
+  void FailFrom(FileOp op, int n, uint32_t error_code = kErrorAccessDenied) {
+    fail_from_[static_cast<int>(op)] = {n, error_code};
+  }
   // The nth write or read takes or gives at most `bytes` bytes. A write both
   // cut and refused writes its bytes and then reports the refusal.
   void CutNthWrite(int n, size_t bytes) { cut_writes_[n] = bytes; }
@@ -91,6 +96,7 @@ class MemoryFileSystem : public FileSystem {
   int next_temporary_ = 1;
   int calls_[static_cast<int>(FileOp::kCount)] = {};
   std::map<std::pair<int, int>, uint32_t> failures_;
+  std::map<int, std::pair<int, uint32_t>> fail_from_;  // by op: the first call, the code
   std::map<int, size_t> cut_writes_, cut_reads_;
   std::vector<size_t> write_sizes_;
 };
