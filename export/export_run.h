@@ -34,7 +34,11 @@
 #include "export/export_system.h"
 #include "export/local_zone.h"
 
-enum ExitCode { kExitDone = 0, kExitUsage = 1, kExitLog = 2, kExitOutput = 3 };
+// Exit codes of plogx.
+constexpr int kExitDone = 0;
+constexpr int kExitUsage = 1;   // the command line is wrong
+constexpr int kExitLog = 2;     // the play log cannot be read
+constexpr int kExitOutput = 3;  // the output cannot be written, or memory ran out
 
 // `words`: the arguments, the program's name left out.
 int RunExport(const std::vector<std::string>& words, FileSystem& files, ExportSystem& system,

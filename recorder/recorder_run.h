@@ -21,15 +21,13 @@
 #include "recorder/stop_event.h"
 #include "recorder/title_source.h"
 
-// The exit codes.
-constexpr int kExitStopped = 0;       // stopped through the StopEvent after the final step
-constexpr int kExitNoRecorder = 252;  // stop command, but no recorder is running
-// The StopEvent cannot be created, or another recorder appends to the play log.
-constexpr int kExitCannotCreate = 253;
-constexpr int kExitSignalled = 254;  // stop command, and the running recorder was signalled
-constexpr int kExitNoArguments = 255;
-constexpr int kExitUnsafeFiles =
-    255;  // argument 1 could cost the play log (file_arguments_check.h)
+// Exit codes of plogd.
+constexpr int kExitStopped = 0;         // stopped through the StopEvent after the final step
+constexpr int kExitNoRecorder = 252;    // stop command, but no recorder is running
+constexpr int kExitCannotCreate = 253;  // no StopEvent, or another recorder has the play log
+constexpr int kExitSignalled = 254;     // stop command, and the running recorder was signalled
+constexpr int kExitNoArguments = 255;   // no arguments at all
+constexpr int kExitUnsafeFiles = 255;   // a file or a stream could cost the play log
 
 // What the recorder needs from the operating system.
 struct RecorderPlatform {
