@@ -24,8 +24,8 @@
 #include "recorder/recorder_arguments.h"
 #include "recorder/recorder_run.h"
 #include "recorder/stop_event.h"
-#include "recorder/title_capture.h"
 #include "recorder/usage_request.h"
+#include "recorder/window_title_source.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   if (AnswerUsageRequest(words, &exit_code)) return exit_code;
 
   CodePage& code_page = PlatformCodePage();
-  TitleCapture window(PlatformPlayerWindow(), code_page);
-  TitleCapture wine(PlatformWinePlayerWindow(), code_page);
+  WindowTitleSource window(PlatformPlayerWindow(), code_page);
+  WindowTitleSource wine(PlatformWinePlayerWindow(), code_page);
   ConditionReport report(lines);
   const bool recording = !words.empty() && !IsStopCommand(words[0]);
   // A line on standard output or error must never become a record.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "recorder/title_capture.h"
+#include "recorder/window_title_source.h"
 #include "tests/recorder/recorder_fakes.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_file_system.h"
@@ -47,7 +47,7 @@ class RecorderRunTest : public ::testing::Test {
   RecorderRunTest() : clock_({2000, 4, 10, 14, 30, 20}) {}
 
   int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
-    TitleCapture titles(window, code_page_);
+    WindowTitleSource titles(window, code_page_);
     return RunRecorder(words,
                        RecorderPlatform{events_, titles, files_, clock_, code_page_, now_playing_,
                                         line_form_, nullptr, nullptr, &log_lock_});

@@ -1,9 +1,9 @@
-#include "recorder/title_capture.h"
+#include "recorder/window_title_source.h"
 
 #include "recorder/normalise_title.h"
 #include "recorder/stored_title.h"
 
-PlayerState TitleCapture::Read(PlayerTitle* title) {
+PlayerState WindowTitleSource::Read(PlayerTitle* title) {
   ShortText raw;
   ShownText shown;
   PlayerState state = window_.ReadText(&raw, &shown);

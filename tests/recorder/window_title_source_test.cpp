@@ -1,4 +1,4 @@
-#include "recorder/title_capture.h"
+#include "recorder/window_title_source.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +6,22 @@
 
 namespace {
 
-TEST(TitleCaptureTest, ReducesTheWindowTextInBothForms) {
+TEST(WindowTitleSourceTest, ReducesTheWindowTextInBothForms) {
   ScriptedWindow window({"12. Caf\xE9 - Winamp"}, {"12. Caf\xC3\xA9 - Winamp"});
   MappedCodePage code_page(std::map<char, char>{{'\xE9', '\x82'}});
-  TitleCapture capture(window, code_page);
+  WindowTitleSource capture(window, code_page);
   PlayerTitle title;
   EXPECT_EQ(capture.Read(&title), PlayerState::Found);
   EXPECT_EQ(title.stored, ShortText("Caf\x82"));
   EXPECT_EQ(title.shown.view(), "Caf\xC3\xA9");
 }
 
-TEST(TitleCaptureTest, ReplacesTwoBytesAfterTheConversion) {
+TEST(WindowTitleSourceTest, ReplacesTwoBytesAfterTheConversion) {
   // The page turns x into 0x8D and y into 0xE0; both are then replaced, as
   // are those bytes where the window text already held them.
   ScriptedWindow window({"1. xy\x8D\xE0z - Winamp"});
   MappedCodePage code_page(std::map<char, char>{{'x', '\x8D'}, {'y', '\xE0'}});
-  TitleCapture capture(window, code_page);
+  WindowTitleSource capture(window, code_page);
   PlayerTitle title;
   capture.Read(&title);
   EXPECT_EQ(title.stored, ShortText("HpHpz"));
@@ -29,22 +29,22 @@ TEST(TitleCaptureTest, ReplacesTwoBytesAfterTheConversion) {
 
 // Before the conversion, so that an OEM byte below 0x20 that stands for a
 // character ("\xB6" is 0x14 in 437) stays.
-TEST(TitleCaptureTest, ControlCharactersBecomeBlanksInBothForms) {
+TEST(WindowTitleSourceTest, ControlCharactersBecomeBlanksInBothForms) {
   ScriptedWindow window({"1. \x1B[2J\x07x\x7F\xB6\x01 - Winamp"},
                         {"1. \x1B[2J\x07x\x7F\xC2\xB6\x01 - Winamp"});
   MappedCodePage code_page(std::map<char, char>{{'\xB6', '\x14'}});
-  TitleCapture capture(window, code_page);
+  WindowTitleSource capture(window, code_page);
   PlayerTitle title;
   capture.Read(&title);
   EXPECT_EQ(title.stored, ShortText(" [2J x \x14 "));
   EXPECT_EQ(title.shown.view(), " [2J x \xC2\xB6 ");
 }
 
-TEST(TitleCaptureTest, NoWindowOrNoTitleGivesTheEmptyTitle) {
+TEST(WindowTitleSourceTest, NoWindowOrNoTitleGivesTheEmptyTitle) {
   ScriptedWindow window({std::nullopt, "", "Winamp 5.9", "1. Paused - Winamp [Paused]"},
                         {"1. A - Winamp", "1. A - Winamp", "1. A - Winamp", "1. A - Winamp"});
   MappedCodePage code_page;
-  TitleCapture capture(window, code_page);
+  WindowTitleSource capture(window, code_page);
   const PlayerState states[] = {PlayerState::NotFound, PlayerState::Found, PlayerState::Found,
                                 PlayerState::Found};
   for (PlayerState state : states) {
