@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/file_system.h"
-#include "common/standard_streams.h"
+#include "common/process.h"
 
 class ExportSystem {
  public:

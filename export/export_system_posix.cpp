@@ -2,7 +2,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "common/standard_streams.h"
+#include "common/process.h"
 #include "export/export_system.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "common/standard_streams.h"
+#include "common/process.h"
 #include "export/export_system.h"
 
 namespace {

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "common/file_system.h"
-#include "common/process_arguments.h"
-#include "common/standard_streams.h"
+#include "common/process.h"
 #include "export/export_run.h"
 #include "export/export_system.h"
 #include "export/local_zone.h"

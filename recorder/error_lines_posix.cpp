@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/standard_streams.h"
+#include "common/process.h"
 #include "recorder/error_lines.h"
 
 namespace {

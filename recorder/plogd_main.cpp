@@ -10,8 +10,7 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
-#include "common/process_arguments.h"
-#include "common/standard_streams.h"
+#include "common/process.h"
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
 #include "recorder/condition_report.h"

@@ -3,7 +3,7 @@
 //
 // Linux: a first word "--help" prints the usage, the one word "--version"
 // the version line ("plogd 1.0"), on standard output, as for plogds
-// (version_option.h); the exit code is 0. Windows: a
+// (common/process.h); the exit code is 0. Windows: a
 // first word "/?" shows the usage in a message box; the exit code is 255, as
 // for a command line without arguments.
 #ifndef PLOG_RECORDER_USAGE_REQUEST_H_

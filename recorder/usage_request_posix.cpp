@@ -1,7 +1,6 @@
 #include <string>
 
-#include "common/standard_streams.h"
-#include "common/version_option.h"
+#include "common/process.h"
 #include "recorder/usage_request.h"
 
 bool AnswerUsageRequest(const std::vector<std::string>& arguments, int* exit_code) {

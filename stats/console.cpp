@@ -1,10 +1,10 @@
 #include "stats/console.h"
 
-#include "common/standard_streams.h"
+#include "common/process.h"
 
 namespace {
 
-// Both systems give standard output through common/standard_streams.h.
+// Both systems give standard output through common/process.h.
 class StandardOutputConsole : public Console {
  public:
   void WriteRaw(std::string_view bytes) override { WriteAll(StandardStream::Output, bytes); }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "common/standard_streams.h"
+#include "common/process.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
-#include "common/process_arguments.h"
-#include "common/standard_streams.h"
-#include "common/version_option.h"
+#include "common/process.h"
 #include "stats/console.h"
 #include "stats/heap_in_use.h"
 #include "stats/statistics_run.h"

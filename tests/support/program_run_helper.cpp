@@ -17,8 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "common/process_arguments.h"
-#include "common/standard_streams.h"
+#include "common/process.h"
 #include "tests/support/program_run.h"
 
 int main(int argc, char** argv) {

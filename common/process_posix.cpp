@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/standard_streams.h"
+#include "common/process.h"
 
 FileHandle StandardStreamFile(StandardStream stream) {
   return FileHandle{stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO};
@@ -17,3 +17,15 @@ bool StreamMayReach(StandardStream stream, const std::string& name) {
 }
 
 void IgnoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+std::vector<std::string> ProcessArguments(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != 0) words.emplace_back(argv[i]);
+  }
+  return words;
+}
+
+bool AsksForVersion(const std::vector<std::string>& arguments) {
+  return arguments.size() == 1 && arguments[0] == "--version";
+}

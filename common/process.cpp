@@ -1,4 +1,6 @@
-#include "common/standard_streams.h"
+#include "common/process.h"
+
+#include "common/version.h"
 
 #include "common/write_all.h"
 
@@ -18,4 +20,10 @@ bool StreamsLeadIntoLog(std::string_view program, const std::string& log) {
     WriteAll(output ? StandardStream::Error : StandardStream::Output, line);
   }
   return true;
+}
+
+std::string VersionLine(std::string_view program) {
+  std::string line(program);
+  line += " " PLOG_VERSION "\n";
+  return line;
 }

@@ -1,17 +1,37 @@
-// The process's standard output and standard error, written as raw bytes by
-// all three programs (plogd on Linux only: on Windows it has no console).
-#ifndef PLOG_COMMON_STANDARD_STREAMS_H_
-#define PLOG_COMMON_STANDARD_STREAMS_H_
+// What each of the three programs needs of its own process: the arguments it
+// was started with, its standard output and standard error (written as raw
+// bytes; plogd writes them on Linux only, on Windows it has no console), and
+// `--version`. Defined in process.cpp and process_posix.cpp or
+// process_win32.cpp.
+#ifndef PLOG_COMMON_PROCESS_H_
+#define PLOG_COMMON_PROCESS_H_
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_system.h"
+
+// The arguments this process was started with, the program's name left out.
+// Windows: GetCommandLineA() split by the project's word rule (command_line.h).
+// Linux: the shell has already split the line; the words are the non-empty
+// elements of argv after the program's name.
+std::vector<std::string> ProcessArguments(int argc, char** argv);
+
+// `--version`, the way a Linux program tells its version: true when
+// `arguments` (the words after the program's name) are exactly "--version" on
+// a platform that offers it. On Windows the version is in each .exe's version
+// resource, and the word keeps the meaning it always had there (for plogds a
+// wrong argument count).
+bool AsksForVersion(const std::vector<std::string>& arguments);
+
+// "plogds 1.0\n" for `program` "plogds".
+std::string VersionLine(std::string_view program);
 
 enum class StandardStream { Output, Error };
 
 // The stream as a file of PlatformFileSystem(), which stays open for the
-// whole process. Defined in standard_streams_posix.cpp or _win32.cpp.
+// whole process.
 FileHandle StandardStreamFile(StandardStream stream);
 
 // Writes `bytes` exactly as they are through WriteAll (common/write_all.h):
@@ -27,7 +47,7 @@ IoResult WriteAll(StandardStream stream, std::string_view bytes);
 // and where it is a file on a disk whose identity the system will not tell
 // (a stream that Wine took over from a Unix shell). A terminal, a device, a
 // pipe, a closed stream and a name that designates nothing give false. Only
-// looks. Defined in standard_streams_posix.cpp or standard_streams_win32.cpp.
+// looks.
 bool StreamMayReach(StandardStream stream, const std::string& name);
 
 // The guard of a program whose play log is `log`: where standard output or
@@ -42,4 +62,4 @@ bool StreamsLeadIntoLog(std::string_view program, const std::string& log);
 // on Windows such a write only fails anyway.
 void IgnoreBrokenPipes();
 
-#endif  // PLOG_COMMON_STANDARD_STREAMS_H_
+#endif  // PLOG_COMMON_PROCESS_H_

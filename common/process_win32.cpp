@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "common/standard_streams.h"
+#include "common/command_line.h"
+#include "common/process.h"
 
 namespace {
 
@@ -63,3 +64,12 @@ bool StreamMayReach(StandardStream stream, const std::string& name) {
 }
 
 void IgnoreBrokenPipes() {}
+
+std::vector<std::string> ProcessArguments(int, char**) {
+  std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
+  if (!words.empty()) words.erase(words.begin());  // the program's name
+  return words;
+}
+
+// The version is read from the .exe's version resource (Properties, Details).
+bool AsksForVersion(const std::vector<std::string>&) { return false; }
