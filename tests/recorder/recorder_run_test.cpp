@@ -16,32 +16,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// Plays scripted outcomes of taking the log's lock; where `calls` is set,
-// records each call there, beside the stop event's.
-class ScriptedLogLock : public PlayLogLock {
- public:
-  std::deque<LogLock> takes;  // default once used up: Held
-  Calls* calls = nullptr;
-
-  LogLock Take(const ShortText& path) override {
-    LogLock outcome = LogLock::Held;
-    if (!takes.empty()) {
-      outcome = takes.front();
-      takes.pop_front();
-    }
-    if (calls != nullptr) {
-      calls->push_back("lock " + std::string(path.view()) +
-                       (outcome == LogLock::Held            ? " held"
-                        : outcome == LogLock::HeldByAnother ? " taken"
-                                                            : " unlocked"));
-    }
-    return outcome;
-  }
-  void Release() override {
-    if (calls != nullptr) calls->push_back("release");
-  }
-};
-
 class RecorderRunTest : public ::testing::Test {
  protected:
   RecorderRunTest() : clock_({2000, 4, 10, 14, 30, 20}) {}
