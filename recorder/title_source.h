@@ -5,6 +5,7 @@
 #define PLOG_RECORDER_TITLE_SOURCE_H_
 
 #include "common/short_text.h"
+#include "recorder/player_now.h"
 #include "recorder/shown_text.h"
 
 // What one look at a source found.
@@ -30,6 +31,9 @@ class TitleSource {
   virtual ~TitleSource() = default;
   // Looks once. `*title` is set in full: empty unless the state is Found.
   virtual PlayerState Read(PlayerTitle* title) = 0;
+  // For the listen log: adds to `*players` every player that the last Read
+  // saw, as it saw it (not only the one whose title it gave). None by default.
+  virtual void AddPlayers(PlayersNow* players) { (void)players; }
 };
 
 #endif  // PLOG_RECORDER_TITLE_SOURCE_H_
