@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kPlayerClass[] = "Winamp v1.x";
 // Wine names a program's windows after its file, in the case it was started with.
-constexpr char kWineProgram[] = "winamp.exe";
+constexpr const char* kWineProgram = kWinePlayerName.key;
 // Root, a window manager's frame and its inner parent lie above a client.
 constexpr int kSearchDepth = 3;
 // 255 ANSI bytes come from at most 1020 bytes of UTF-8; in 32-bit units.
@@ -330,6 +330,8 @@ class PosixWineWindow : public PlayerWindow {
     }
     return state;
   }
+
+  WindowPlayerName Name() const override { return kWinePlayerName; }
 
  private:
   // Unreachable here stands for a window that has gone.

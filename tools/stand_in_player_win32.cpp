@@ -7,6 +7,12 @@
 //   - a line with text: the window of the class "Winamp v1.x" shows those
 //     bytes (ANSI code page) as its text; the window is made if it is not there;
 //   - an empty line: the window is destroyed, as when the player is closed.
+//   - "!answers STATE POSITION LENGTH": from then on the window answers the
+//     player's messages (WM_USER, lParam 104 and 105) with these: the state
+//     (1 playing, 3 paused, 0 stopped), the position in ms, the length in s.
+//     Until then it answers 1, -1, -1;
+//   - "!hang": the window stops serving its messages, as a hung player does;
+//     the text stays, and the program ends at the end of its input.
 // At the end of its input it ends with code 0. --class gives another class.
 // --utf8: the lines are UTF-8 and the window a Unicode one, which holds
 // characters that the ANSI code page lacks.
@@ -21,6 +27,32 @@ namespace {
 constexpr UINT kShowLine = WM_APP + 1;
 
 DWORD main_thread = 0;
+bool utf8 = false;
+
+// What the window answers; set and read on the window's thread only.
+LRESULT state = 1;
+LRESULT position_ms = -1;
+LRESULT length_s = -1;
+
+LRESULT CALLBACK Answer(HWND window, UINT message, WPARAM which, LPARAM what) {
+  if (message == WM_USER && what == 104 && which == 0) return state;
+  if (message == WM_USER && what == 105 && which == 0) return position_ms;
+  if (message == WM_USER && what == 105 && which == 1) return length_s;
+  return utf8 ? DefWindowProcW(window, message, which, what)
+              : DefWindowProcA(window, message, which, what);
+}
+
+// "!answers STATE POSITION LENGTH": true when `line` is one.
+bool TakeAnswers(const std::string& line) {
+  long values[3];
+  if (std::sscanf(line.c_str(), "!answers %ld %ld %ld", &values[0], &values[1], &values[2]) != 3) {
+    return false;
+  }
+  state = values[0];
+  position_ms = values[1];
+  length_s = values[2];
+  return true;
+}
 
 // Reads the lines on its own thread, so that the window's thread can serve
 // the window's messages meanwhile; each line goes over as a message.
@@ -50,7 +82,6 @@ std::wstring Wide(const std::string& text, UINT code_page) {
 
 int main(int argc, char** argv) {
   const char* window_class = "Winamp v1.x";
-  bool utf8 = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) window_class = argv[i + 1];
     if (std::strcmp(argv[i], "--utf8") == 0) utf8 = true;
@@ -59,13 +90,13 @@ int main(int argc, char** argv) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (utf8) {
     WNDCLASSW description = {};
-    description.lpfnWndProc = DefWindowProcW;
+    description.lpfnWndProc = Answer;
     description.hInstance = instance;
     description.lpszClassName = wide_class.c_str();
     RegisterClassW(&description);
   } else {
     WNDCLASSA description = {};
-    description.lpfnWndProc = DefWindowProcA;
+    description.lpfnWndProc = Answer;
     description.hInstance = instance;
     description.lpszClassName = window_class;
     RegisterClassA(&description);
@@ -84,6 +115,14 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string* line = reinterpret_cast<std::string*>(message.lParam);
+    if (*line == "!hang") {
+      delete line;
+      break;
+    }
+    if (TakeAnswers(*line)) {
+      delete line;
+      continue;
+    }
     if (line->empty()) {
       if (window != nullptr) DestroyWindow(window);
       window = nullptr;
@@ -102,7 +141,8 @@ int main(int argc, char** argv) {
     }
     delete line;
   }
-  if (window != nullptr) DestroyWindow(window);
+  // After "!hang" the window's messages wait here, unserved, to the end.
   WaitForSingleObject(reader, INFINITE);
+  if (window != nullptr) DestroyWindow(window);
   return 0;
 }
