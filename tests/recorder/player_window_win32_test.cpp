@@ -33,15 +33,17 @@ class PlayerWindowWin32Test : public ::testing::Test {
   }
 
   // The players that the window source gives once its window has a player
-  // whose position is `position_ms`; none when the time runs out.
-  static PlayersNow AwaitPlayers(int64_t position_ms) {
+  // in `playback` at `position_ms`; none when the time runs out. The stand-in
+  // may take a new answer between two messages, so both are awaited.
+  static PlayersNow AwaitPlayers(Playback playback, int64_t position_ms) {
     WindowTitleSource source(PlatformPlayerWindow(), PlatformCodePage());
     PlayersNow players;
     Await([&] {
       PlayerTitle title;
       players.clear();
       if (source.Read(&title) == PlayerState::Found) source.AddPlayers(&players);
-      return players.size() == 1 && players[0].position_ms == position_ms;
+      return players.size() == 1 && players[0].playback == playback &&
+             players[0].position_ms == position_ms;
     });
     return players;
   }
@@ -77,7 +79,7 @@ TEST_F(PlayerWindowWin32Test, AJapaneseTitleIsKeptByteForByte) {
       "1. \xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E - "
       "\xE5\xA4\x9C\xE3\x81\xAE\xE6\xAD\x8C \xF0\x9F\x8E\xB5 - Winamp");
   player.ShowUtf8("!answers 1 1500 200");
-  PlayersNow players = AwaitPlayers(1500);
+  PlayersNow players = AwaitPlayers(Playback::Playing, 1500);
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(players[0].shown,
             "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E - "
@@ -113,11 +115,10 @@ TEST_F(PlayerWindowWin32Test, APlayerThatNeverAnswersKeepsItsTitle) {
     StandInPlayer hung;
     hung.Show("1. Artist - Title - Winamp");
     hung.Show("!answers 3 4000 100");
-    PlayersNow players = AwaitPlayers(4000);
-    ASSERT_EQ(players.size(), 1u);
-    EXPECT_EQ(players[0].playback, Playback::Paused);
+    PlayersNow players = AwaitPlayers(Playback::Paused, 4000);
+    ASSERT_EQ(players.size(), 1u) << "the player never paused";
     hung.Show("!hang");
-    players = AwaitPlayers(-1);
+    players = AwaitPlayers(Playback::Playing, -1);
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].title, "Title");
     EXPECT_EQ(players[0].artist, "Artist");
@@ -127,7 +128,7 @@ TEST_F(PlayerWindowWin32Test, APlayerThatNeverAnswersKeepsItsTitle) {
   StandInPlayer next;
   next.Show("1. Other - Song - Winamp");
   next.Show("!answers 1 7000 100");
-  PlayersNow players = AwaitPlayers(7000);
+  PlayersNow players = AwaitPlayers(Playback::Playing, 7000);
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(players[0].title, "Song");
 }
