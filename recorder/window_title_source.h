@@ -8,9 +8,9 @@
 //
 // For the listen log the source keeps what its last Read saw: the window's
 // player, named by the window (PlayerWindow::Name), with the reduced text as
-// shown, split into artist and title at its first " - ". Its playback is asked
-// of the window only then, so that a recorder without a listen log sends the
-// player nothing; where the player does not answer, it plays while a title
+// shown, split into artist and title at its first " - ". Only AddPlayers asks
+// the window for its playback, so that a recorder without a listen log sends
+// the player nothing; where the player does not answer, it plays while a title
 // shows and is stopped otherwise, its length and position not known.
 #ifndef PLOG_RECORDER_WINDOW_TITLE_SOURCE_H_
 #define PLOG_RECORDER_WINDOW_TITLE_SOURCE_H_
