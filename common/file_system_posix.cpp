@@ -244,18 +244,26 @@ class PosixFileSystem : public FileSystem {
       return IoResult{};
     }
     // An unnamed file gets a name of its own beside `name` (linkat cannot
-    // replace one), which the rename then takes away again at once.
+    // replace one), which the rename then takes away again at once. The name
+    // is the same each time, so that what a kill between the two leaves is
+    // taken away by the next replacement of `name`; a name that another has
+    // taken, or that the folder does not let go, gives way to random ones.
     char proc[64];
     snprintf(proc, sizeof(proc), "/proc/self/fd/%d", ToFd(file));
     for (int attempt = 0; attempt < 100; ++attempt) {
-      char suffix[16];
-      snprintf(suffix, sizeof(suffix), ".%06ld", random() % 1000000);
+      char suffix[16] = ".plog-new";
+      if (attempt >= 2) snprintf(suffix, sizeof(suffix), ".%06ld", random() % 1000000);
       std::string named = name + suffix;
       if (linkat(AT_FDCWD, proc, AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        if (errno == EEXIST) continue;
-        return PosixError();
+        if (errno != EEXIST) return PosixError();
+        // Only a name, never what it names, is removed: a link planted there
+        // leaves its target whole.
+        if (attempt == 0) unlink(named.c_str());
+        continue;
       }
       if (rename(named.c_str(), name.c_str()) == 0) return IoResult{};
+      // Another replacement of the same name took ours away first.
+      if (errno == ENOENT) continue;
       IoResult refused = PosixError();
       unlink(named.c_str());
       return refused;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <string>
 
 #include "common/append_play_record.h"
@@ -18,6 +19,7 @@
 #include "common/replacing_file.h"
 #include "tests/support/play_log_bytes.h"
 #include "tests/support/program_run.h"
+#include "tests/support/program_run_posix.h"
 
 // The POSIX file layer itself refuses to write a file without write permission,
 // for root too.
@@ -168,6 +170,35 @@ TEST_F(PosixFileSystemTest, AReplacingFileFollowsALinkAndIsUnnamedUntilCommitted
   ASSERT_EQ(stat(File("target.txt").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadWholeFile(File("target.txt")), "new");
+}
+
+// A kill between naming the new file and the rename leaves that name behind;
+// the next replacement takes it away, and a link planted there instead keeps
+// what it leads to.
+TEST_F(PosixFileSystemTest, WhatAKilledReplacementLeftIsTakenAwayByTheNext) {
+  struct Case {
+    const char* what;
+    bool planted_link;
+  } cases[] = {{"a new file a kill left", false}, {"a link planted in its place", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_);
+    ASSERT_TRUE(std::filesystem::create_directory(folder_));
+    ASSERT_TRUE(WriteWholeFile(File("np.txt"), "old"));
+    ASSERT_TRUE(WriteWholeFile(File("play.log"), "records"));
+    if (c.planted_link) {
+      ASSERT_EQ(symlink("play.log", File("np.txt.plog-new").c_str()), 0);
+    } else {
+      ASSERT_TRUE(WriteWholeFile(File("np.txt.plog-new"), "new line a kill left"));
+    }
+    ReplacingFile file(files_);
+    ASSERT_TRUE(file.Create(ShortText(File("np.txt"))).ok);
+    ASSERT_TRUE(file.WriteAll("new").ok);
+    ASSERT_TRUE(file.Commit(/*lasting=*/false).ok);
+    EXPECT_EQ(ReadWholeFile(File("np.txt")), "new");
+    EXPECT_EQ(ReadWholeFile(File("play.log")), "records");
+    EXPECT_EQ(FolderNames(folder_), (std::set<std::string>{"np.txt", "play.log"}));
+  }
 }
 
 TEST_F(PosixFileSystemTest, TheLogsWritesGoToItsEnd) {
