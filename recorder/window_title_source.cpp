@@ -21,6 +21,15 @@ void SplitArtistTitle(std::string_view shown, PlayerNow* player) {
   player->title = std::string(shown.substr(separator + kArtistTitleSeparator.size()));
 }
 
+// The mark that the player puts after the title while it does not play,
+// which makes the title the empty one for the play log.
+struct PlaybackMark {
+  std::string_view text;
+  Playback playback;
+};
+constexpr PlaybackMark kPlaybackMarks[] = {{" [Paused]", Playback::Paused},
+                                           {" [Stopped]", Playback::Stopped}};
+
 }  // namespace
 
 PlayerState WindowTitleSource::Read(PlayerTitle* title) {
@@ -33,6 +42,17 @@ PlayerState WindowTitleSource::Read(PlayerTitle* title) {
   found_ = state == PlayerState::Found;
   titled_ = !title->stored.empty();
   shown_ = title->shown;
+  marked_ = false;
+  // A paused track is still the track for the listen log: the title before
+  // the mark, reduced alike, so that its resume goes on with the same listen.
+  for (const PlaybackMark& mark : kPlaybackMarks) {
+    if (!titled_ && shown.view().ends_with(mark.text)) {
+      ShownText unmarked(shown.view().substr(0, shown.size() - mark.text.size()));
+      shown_ = ShownWithoutControls(NormaliseShownTitle(unmarked));
+      marked_ = !shown_.empty();
+      marked_playback_ = mark.playback;
+    }
+  }
   return state;
 }
 
@@ -51,7 +71,7 @@ void WindowTitleSource::AddPlayers(PlayersNow* players) {
     player.length_ms = told.length_ms;
     player.position_ms = told.position_ms;
   } else {
-    player.playback = titled_ ? Playback::Playing : Playback::Stopped;
+    player.playback = marked_ ? marked_playback_ : titled_ ? Playback::Playing : Playback::Stopped;
   }
   players->push_back(std::move(player));
 }

@@ -8,7 +8,9 @@
 //
 // For the listen log the source keeps what its last Read saw: the window's
 // player, named by the window (PlayerWindow::Name), with the reduced text as
-// shown, split into artist and title at its first " - ". Only AddPlayers asks
+// shown, split into artist and title at its first " - "; a title marked
+// " [Paused]" or " [Stopped]", no title for the play log, is the paused or
+// stopped track for the listen log. Only AddPlayers asks
 // the window for its playback, so that a recorder without a listen log sends
 // the player nothing; where the player does not answer, it plays while a title
 // shows and is stopped otherwise, its length and position not known.
@@ -35,7 +37,9 @@ class WindowTitleSource : public TitleSource {
   CodePage& code_page_;
   bool found_ = false;  // by the last Read
   bool titled_ = false;
-  ShownText shown_;
+  ShownText shown_;      // for the listen log
+  bool marked_ = false;  // the text carries a mark of playback
+  Playback marked_playback_ = Playback::Stopped;
 };
 
 #endif  // PLOG_RECORDER_WINDOW_TITLE_SOURCE_H_

@@ -155,26 +155,41 @@ TEST(WindowTitleSourceTest, PlaybackAsThePlayerTellsItElsePlayingWhileATitleShow
     const char* window_text;
     WindowPlayback told;
     WindowPlayback given;  // its `answered` unused
+    const char* title;
   };
   const Case kCases[] = {
-      {"no answer, a title", "1. A - B - Winamp", {}, {false, Playback::Playing, -1, -1}},
-      {"no answer, no title", "Winamp 5.9", {}, {false, Playback::Stopped, -1, -1}},
+      {"no answer, a title", "1. A - B - Winamp", {}, {false, Playback::Playing, -1, -1}, "B"},
+      {"no answer, no title", "Winamp 5.9", {}, {false, Playback::Stopped, -1, -1}, ""},
+      {"no answer, its text says paused",
+       "1. A - B - Winamp [Paused]",
+       {},
+       {false, Playback::Paused, -1, -1},
+       "B"},
+      {"no answer, its text says stopped",
+       "1. A - B - Winamp [Stopped]",
+       {},
+       {false, Playback::Stopped, -1, -1},
+       "B"},
       {"playing",
        "1. A - B - Winamp",
        {true, Playback::Playing, 245000, 61000},
-       {false, Playback::Playing, 245000, 61000}},
+       {false, Playback::Playing, 245000, 61000},
+       "B"},
       {"paused, its text says so",
        "1. A - B - Winamp [Paused]",
        {true, Playback::Paused, 245000, 62000},
-       {false, Playback::Paused, 245000, 62000}},
+       {false, Playback::Paused, 245000, 62000},
+       "B"},
       {"stopped",
        "Winamp 5.9",
        {true, Playback::Stopped, -1, -1},
-       {false, Playback::Stopped, -1, -1}},
+       {false, Playback::Stopped, -1, -1},
+       ""},
       {"length not known",
        "1. A - B - Winamp",
        {true, Playback::Playing, -1, 500},
-       {false, Playback::Playing, -1, 500}},
+       {false, Playback::Playing, -1, 500},
+       "B"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -183,6 +198,7 @@ TEST(WindowTitleSourceTest, PlaybackAsThePlayerTellsItElsePlayingWhileATitleShow
     EXPECT_EQ(player.playback, c.given.playback);
     EXPECT_EQ(player.length_ms, c.given.length_ms);
     EXPECT_EQ(player.position_ms, c.given.position_ms);
+    EXPECT_EQ(player.title, c.title);
   }
 }
 
