@@ -145,8 +145,8 @@ void ListenTracker::Look(Player& player, const PlayerNow& look, const RecordWrit
           player.position_ms < 0
               ? -1
               : player.position_ms + (player.phase == Phase::Playing ? share_ms_ : 0);
-      bool goes_on = (playing || paused) && SameTrack(player.begin, look) &&
-                     !BackAtTheStart(expected_ms, look.position_ms);
+      const bool goes_on = (playing || paused) && SameTrack(player.begin, look) &&
+                           !BackAtTheStart(expected_ms, look.position_ms);
       const bool paused_too_long =
           player.phase == Phase::Paused && now_.utc_ms - player.paused_at_ms > kPauseMs;
       if (!goes_on || paused_too_long) {
