@@ -29,6 +29,8 @@ const Track kTracks[] = {
     // What mpv shows for a moment after a skip to B, before the tags.
     {"b.flac", "", "b.flac", "", "/track/3", -1},
     {"x.flac", "", "x.flac", "", "", -1},
+    // A player between two files.
+    {"nothing", "", "", "", "", -1},
 };
 
 const Track& FindTrack(const std::string& name) {
@@ -251,11 +253,12 @@ TEST(ListenTrackerTest, ScriptedScenariosGiveTheirLines) {
         {K::Resume, 1, 10000},
         {K::End, 0, 30000},
         {K::End, 1, 20000}}},
-      {"players gone",
+      {"a player gone, one playing nothing",
        {},
        {{0, 9, {{"mpv", P, "A", 0}, {"vlc", P, "B", 0}}},
         {10, 12, {{"vlc", P, "B", 10}}},
-        {13, 13, {}}},
+        {13, 17, {{"vlc", P, "nothing", 0}}},
+        {18, 18, {}}},
        kNoStop,
        {{K::Begin, 0, 0, "Song A"},
         {K::Begin, 1, 0, "Song B"},
