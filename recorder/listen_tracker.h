@@ -26,7 +26,8 @@
 //   begins a listen only once it has been shown for kMomentMs, or once the
 //   player pauses it. A tagged track that follows it begins the listen with
 //   the tagged facts, its time and played time counted from when the title
-//   first showed. A title that the player stops or leaves sooner is no listen.
+//   first showed. A title that the player stops or leaves sooner, or that
+//   another title with no tags follows, is no listen.
 // - A Begin carries the stored title of the play-log record written for that
 //   player in the step that showed the listen's title (for a momentary title
 //   that got its tags, in the step of the tags).
