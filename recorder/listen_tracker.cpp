@@ -113,7 +113,12 @@ void ListenTracker::Look(Player& player, const PlayerNow& look, const RecordWrit
   const bool paused = look.playback == Playback::Paused && HasTrack(look);
   switch (player.phase) {
     case Phase::Idle:
-      if (playing) Start(player, look, record);
+      if (playing) {
+        Start(player, look, record);
+      } else if (paused) {
+        // A hand-over while the track was paused: its resume goes on with it.
+        TakeFromLog(player, look, Phase::Paused);
+      }
       return;
     case Phase::Momentary:
       if ((playing || paused) && SameTrack(player.begin, look)) {
@@ -168,18 +173,27 @@ void ListenTracker::Look(Player& player, const PlayerNow& look, const RecordWrit
   }
 }
 
-void ListenTracker::Start(Player& player, const PlayerNow& look, const RecordWritten* record) {
-  player.position_ms = look.position_ms;
+bool ListenTracker::TakeFromLog(Player& player, const PlayerNow& look, Phase phase) {
   for (Open& open : log_open_) {
     if (open.begin.player_key == look.key && SameTrack(open.begin, look) &&
         !BackAtTheStart(open.position_ms, look.position_ms)) {
       player.begin = std::move(open.begin);
       open.begin.player_key.clear();
       player.played_ms = open.played_ms;
-      player.phase = Phase::Playing;
-      WriteLine(ListenEventKind::Resume, player);
-      return;
+      player.position_ms = look.position_ms;
+      player.phase = phase;
+      player.paused_at_ms = open.paused ? open.since_ms : now_.utc_ms;
+      return true;
     }
+  }
+  return false;
+}
+
+void ListenTracker::Start(Player& player, const PlayerNow& look, const RecordWritten* record) {
+  player.position_ms = look.position_ms;
+  if (TakeFromLog(player, look, Phase::Playing)) {
+    WriteLine(ListenEventKind::Resume, player);
+    return;
   }
   Take(player, look, record);
   player.played_ms = 0;

@@ -38,8 +38,9 @@
 //   kPauseMs (for a listen paused before the stop, counted from the pause).
 //   If at the first step that player plays the same track, and not from its
 //   beginning again, the tracker writes Resume for it and it goes on with the
-//   played time last written; otherwise, and after the first step, the log is
-//   forgotten.
+//   played time last written; if it holds the same track paused, the listen
+//   stays open, paused, and its resume writes Resume; otherwise, and after the first step, the log
+//   is forgotten.
 //
 // The tracker owns the state of each player it has seen and reuses it: a step
 // in which nothing changes allocates nothing.
@@ -117,6 +118,9 @@ class ListenTracker {
   // Begins a listen, or a momentary title, for the track that `now_playing`
   // plays, unless it continues a listen read back from the log.
   void Start(Player& player, const PlayerNow& look, const RecordWritten* record);
+  // Takes the listen read back from the log that the player goes on with, in
+  // `phase`; false where there is none.
+  bool TakeFromLog(Player& player, const PlayerNow& look, Phase phase);
   // Takes the facts of `look` into the player's Begin line, at this step.
   void Take(Player& player, const PlayerNow& look, const RecordWritten* record);
   void WriteBegin(Player& player);
