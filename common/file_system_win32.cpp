@@ -43,11 +43,17 @@ class Win32FileSystem : public FileSystem {
         access = GENERIC_READ;
         creation = OPEN_EXISTING;
         break;
+      // Without FILE_WRITE_DATA every write goes to the end and the file may
+      // not be cut back; the attributes tell the size and the last change.
       case OpenMode::WriteExisting:
+        access = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES;
+        creation = OPEN_EXISTING;
+        break;
+      case OpenMode::ReadWriteAlways: access = GENERIC_READ | FILE_APPEND_DATA; break;
+      case OpenMode::MendExisting:
         access = GENERIC_WRITE;
         creation = OPEN_EXISTING;
         break;
-      case OpenMode::ReadWriteAlways: break;
       case OpenMode::RewriteTextHere: flags |= FILE_FLAG_OPEN_REPARSE_POINT; [[fallthrough]];
       case OpenMode::RewriteText:
       case OpenMode::OpenText:
