@@ -128,10 +128,11 @@ class FileSystem {
   virtual IoResult InspectOpen(FileHandle file, FileFacts* facts) = 0;
 
   // Creates a new, empty file for writing in the folder of `name` (a name
-  // that a write reaches: LinkTarget), to be put in its place by Rename. Where
-  // the file system has them (Linux), it has no name until then, so that a
-  // run killed before leaves nothing, and `*temporary` is empty; otherwise
-  // it is given a name of its own there, in `*temporary`. An existing file
+  // that a write reaches: LinkTarget), to be put in its place by Rename. A
+  // run killed before leaves nothing: where the file system has them (Linux)
+  // the file has no name until then, and `*temporary` is empty; otherwise
+  // (Windows) it has a name of its own there, in `*temporary`, and is deleted
+  // when its handle closes unless Rename has put it in place. An existing file
   // `name` that may not be written (read-only) is refused, as a write to it
   // would be, and nothing is made. On Linux the new file takes the mode of
   // the file it replaces, and its owner and group where this user may give
