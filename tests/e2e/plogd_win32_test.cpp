@@ -136,14 +136,7 @@ bool MarkAppendOnly(const std::string& path, bool append_only) {
   return Await([&] { return Writable(path) != append_only; }, 5000);
 }
 
-class PlogdWin32Test : public PlogdFolderTest {
- protected:
-  void SetUp() override {
-    PlogdFolderTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-  }
-};
+class PlogdWin32Test : public PlogdWindowTest {};
 
 // A play log that takes no record, held by a program that shares no writing
 // or append-only on Linux (Wine opens a file for appending without O_APPEND,
