@@ -12,8 +12,9 @@ class AppendTarget {
   explicit AppendTarget(FileSystem& files) : files_(files) {}
 
   bool Open(const ShortText& path) {
-    // An existing log is opened for writing only; failing that, for whatever
-    // reason, the second attempt also creates it.
+    path_ = path;
+    // An existing log is opened for appending only; failing that, for
+    // whatever reason, the second attempt also creates it.
     return file_.Open(files_, path, OpenMode::WriteExisting).ok ||
            (last_ = file_.Open(files_, path, OpenMode::ReadWriteAlways)).ok;
   }
@@ -45,7 +46,7 @@ class AppendTarget {
     IoResult written = file_.Write(record, length);
     if (written.ok && written.bytes == length) return true;
     last_ = written;
-    if (written.bytes == 0 || file_.CutBack(size).ok) return false;
+    if (written.bytes == 0 || CutBack(size)) return false;
     for (size_t put = written.bytes; put < length; put += written.bytes) {
       written = file_.Write(record + put, length - put);
       if (!written.ok || written.bytes == 0) return false;
@@ -54,7 +55,15 @@ class AppendTarget {
   }
 
  private:
+  // Through a handle of its own, opened only now: the appending one may not
+  // cut the log.
+  bool CutBack(int64_t size) {
+    ScopedFile cutter;
+    return cutter.Open(files_, path_, OpenMode::MendExisting).ok && cutter.CutBack(size).ok;
+  }
+
   FileSystem& files_;
+  ShortText path_;
   ScopedFile file_;
   IoResult last_;
 };

@@ -20,20 +20,28 @@ struct IoResult {
   size_t bytes = 0;         // may be fewer than asked; the caller decides what that means
 };
 
-// The first three modes are those of the play log: they open only an ordinary
+// The first four modes are those of the play log: they open only an ordinary
 // file on a disk and refuse a folder, a device, a pipe or a socket, without
-// ever waiting for the other end of a pipe. On Linux writes through the two
-// writing ones go to the file's end, whatever its position (O_APPEND, so that
-// an append-only file takes them); on Windows they go to the position, so the
-// callers seek to the end before they write.
+// ever waiting for the other end of a pipe. Writes through the two appending
+// ones go to the file's end, whatever its position, and such a handle may not
+// cut the file back (Windows refuses; the logic never asks), so that an append
+// can only add to the log (O_APPEND, which an append-only file takes;
+// FILE_APPEND_DATA without FILE_WRITE_DATA).
 enum class OpenMode {
   // An existing file, for reading (GENERIC_READ, OPEN_EXISTING).
   ReadExisting,
-  // An existing file, for writing (GENERIC_WRITE, OPEN_EXISTING).
+  // An existing file, for appending (FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+  // OPEN_EXISTING).
   WriteExisting,
-  // For reading and writing, created empty when absent; an existing file keeps
-  // its bytes (GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS).
+  // For reading and appending, created empty when absent; an existing file
+  // keeps its bytes (GENERIC_READ | FILE_APPEND_DATA, OPEN_ALWAYS).
   ReadWriteAlways,
+  // An existing file, for writing and cutting back: the mend of a record cut
+  // short, and nothing else (GENERIC_WRITE, OPEN_EXISTING). On Linux writes go
+  // to the end here too (O_APPEND), so that an append-only file opens, refuses
+  // only the cut and takes the bytes that complete the record; on Windows they
+  // go to the position, so the caller seeks to the end before it writes.
+  MendExisting,
   // A text file to be rewritten: created empty when absent, an existing one
   // keeps its bytes until the caller cuts them, so that it is looked at
   // before anything is lost; the handle is inheritable (GENERIC_READ |
@@ -120,10 +128,11 @@ class FileSystem {
   virtual IoResult InspectOpen(FileHandle file, FileFacts* facts) = 0;
 
   // Creates a new, empty file for writing in the folder of `name` (a name
-  // that a write reaches: LinkTarget), to be put in its place by Rename. Where
-  // the file system has them (Linux), it has no name until then, so that a
-  // run killed before leaves nothing, and `*temporary` is empty; otherwise
-  // it is given a name of its own there, in `*temporary`. An existing file
+  // that a write reaches: LinkTarget), to be put in its place by Rename. A
+  // run killed before leaves nothing: where the file system has them (Linux)
+  // the file has no name until then, and `*temporary` is empty; otherwise
+  // (Windows) it has a name of its own there, in `*temporary`, and is deleted
+  // when its handle closes unless Rename has put it in place. An existing file
   // `name` that may not be written (read-only) is refused, as a write to it
   // would be, and nothing is made. On Linux the new file takes the mode of
   // the file it replaces, and its owner and group where this user may give

@@ -82,6 +82,7 @@ class PosixFileSystem : public FileSystem {
         log_mode = true;
         break;
       case OpenMode::WriteExisting:
+      case OpenMode::MendExisting:
         flags |= O_WRONLY | O_APPEND;
         log_mode = true;
         break;

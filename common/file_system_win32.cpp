@@ -29,6 +29,15 @@ constexpr DWORD kRenamePauseMs = 2;
 
 uint64_t Join(DWORD high, DWORD low) { return static_cast<uint64_t>(high) << 32 | low; }
 
+// Marks the file of `handle` (opened with DELETE) to be deleted when its last
+// handle closes, or takes the mark off. A flag of the open
+// (FILE_FLAG_DELETE_ON_CLOSE) could not be taken off.
+bool DeleteOnClose(HANDLE handle, bool deleted) {
+  FILE_DISPOSITION_INFO disposition = {static_cast<BOOLEAN>(deleted)};
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                    sizeof(disposition)) != 0;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
   IoResult Open(const ShortText& name, OpenMode mode, FileHandle* file) override {
@@ -43,11 +52,17 @@ class Win32FileSystem : public FileSystem {
         access = GENERIC_READ;
         creation = OPEN_EXISTING;
         break;
+      // Without FILE_WRITE_DATA every write goes to the end and the file may
+      // not be cut back; the attributes tell the size and the last change.
       case OpenMode::WriteExisting:
+        access = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES;
+        creation = OPEN_EXISTING;
+        break;
+      case OpenMode::ReadWriteAlways: access = GENERIC_READ | FILE_APPEND_DATA; break;
+      case OpenMode::MendExisting:
         access = GENERIC_WRITE;
         creation = OPEN_EXISTING;
         break;
-      case OpenMode::ReadWriteAlways: break;
       case OpenMode::RewriteTextHere: flags |= FILE_FLAG_OPEN_REPARSE_POINT; [[fallthrough]];
       case OpenMode::RewriteText:
       case OpenMode::OpenText:
@@ -192,11 +207,15 @@ class Win32FileSystem : public FileSystem {
     char path[MAX_PATH];
     // GetTempFileNameA creates the file, so that no other run takes its name.
     if (GetTempFileNameA(folder.c_str(), "plg", 0, path) == 0) return WindowsError();
-    // Its deletion is shared, so that it can be renamed while open.
-    ScopedHandle handle(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.is_valid()) {
+    // Its deletion is shared, so that it can be renamed while open. Until
+    // Rename it goes with its handle, so that a run killed before leaves
+    // nothing behind.
+    ScopedHandle handle(CreateFileA(path, GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.is_valid() || !DeleteOnClose(handle.get(), true)) {
       IoResult failure = WindowsError();
+      handle = ScopedHandle();
       DeleteFileA(path);
       return failure;
     }
@@ -211,7 +230,9 @@ class Win32FileSystem : public FileSystem {
     return IoResult{};
   }
 
-  IoResult Rename(FileHandle, const std::string& temporary, const std::string& name) override {
+  IoResult Rename(FileHandle file, const std::string& temporary, const std::string& name) override {
+    // Kept from here on; a refused rename leaves it to the caller's Remove.
+    if (!DeleteOnClose(ToHandle(file), false)) return WindowsError();
     for (int attempt = 1;; ++attempt) {
       if (MoveFileExA(temporary.c_str(), name.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -26,7 +26,7 @@ int64_t MissingBytes(FileSystem& files, const ShortText& path, int64_t end, int6
 // after it stay in step. The new end, or -1.
 int64_t Mend(FileSystem& files, const ShortText& path, int64_t end) {
   ScopedFile file;
-  if (!file.Open(files, path, OpenMode::WriteExisting).ok) return -1;
+  if (!file.Open(files, path, OpenMode::MendExisting).ok) return -1;
   int64_t mended = -1;
   int64_t size = -1;
   // Only a tail shorter than any record is taken off: a log that changed

@@ -5,9 +5,10 @@
 // followed), which Commit then renames over it; a device or a pipe is written
 // straight, since a rename would put a plain file in its place. A file that
 // is not committed is removed when the ReplacingFile goes; a run killed
-// before the commit leaves nothing on Linux where the file system makes
-// unnamed files, otherwise one new file in the folder (NAME.XXXXXX on Linux,
-// plgXXXX.tmp on Windows).
+// before the commit leaves nothing: the new file is unnamed on Linux where
+// the file system makes unnamed files, and on Windows (plgXXXX.tmp) it is
+// deleted with its handle. Only a Linux file system without unnamed files
+// can be left one new file (NAME.XXXXXX).
 #ifndef PLOG_COMMON_REPLACING_FILE_H_
 #define PLOG_COMMON_REPLACING_FILE_H_
 

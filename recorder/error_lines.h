@@ -1,7 +1,7 @@
 // ErrorLines: where the recorder tells the user something in one line, such
 // as a condition that keeps it from its work or why a start is refused:
-// standard error on Linux (the journal, under systemd); nowhere on Windows,
-// where the recorder has no console.
+// standard error on Linux (the journal, under systemd); on Windows, where
+// the recorder has no console, the debug output (OutputDebugStringA).
 #ifndef PLOG_RECORDER_ERROR_LINES_H_
 #define PLOG_RECORDER_ERROR_LINES_H_
 

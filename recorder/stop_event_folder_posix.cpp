@@ -1,11 +1,13 @@
 #include "recorder/stop_event_folder_posix.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,15 +16,18 @@ constexpr char kMissing[] = "is missing";
 
 bool IsAbsolute(const char* folder) { return folder != nullptr && folder[0] == '/'; }
 
-// lstat, not stat: a link to a folder of the user's is refused too, since
-// another user may have made the link.
-const char* FolderFault(const std::string& path) {
+// O_NOFOLLOW, not a followed name: a link to a folder of the user's is
+// refused too, since another user may have made the link. `*handle` holds the
+// folder where it may hold the socket.
+const char* FolderFault(const std::string& path, ScopedDescriptor* handle) {
+  ScopedDescriptor opened(open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat status;
-  if (lstat(path.c_str(), &status) != 0) return kMissing;
+  if (!opened.is_valid() || fstat(opened.get(), &status) != 0) return kMissing;
   if (S_ISLNK(status.st_mode)) return "is a symbolic link";
   if (!S_ISDIR(status.st_mode)) return "is not a folder";
   if (status.st_uid != getuid()) return "belongs to another user";
   if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) return "lets other users in";
+  *handle = std::move(opened);
   return nullptr;
 }
 
@@ -32,13 +37,13 @@ SocketFolder StopEventFolder(const FolderPlaces& places, FolderUse use) {
   SocketFolder folder;
   if (IsAbsolute(places.runtime_folder)) {
     folder.path = places.runtime_folder;
-    folder.fault = FolderFault(folder.path);
+    folder.fault = FolderFault(folder.path, &folder.handle);
     return folder;
   }
   // Only a runtime folder that is the user's counts; any other is passed by,
   // not refused, since the home's folder is the user's alone.
   const std::string user_runtime = places.user_runtime_root + "/" + std::to_string(getuid());
-  if (FolderFault(user_runtime) == nullptr) {
+  if (FolderFault(user_runtime, &folder.handle) == nullptr) {
     folder.path = user_runtime;
     return folder;
   }
@@ -54,7 +59,7 @@ SocketFolder StopEventFolder(const FolderPlaces& places, FolderUse use) {
   if (use == FolderUse::Create && mkdir(folder.path.c_str(), 0700) != 0 && errno != EEXIST) {
     make_error = errno;
   }
-  folder.fault = FolderFault(folder.path);
+  folder.fault = FolderFault(folder.path, &folder.handle);
   if (folder.fault == kMissing) folder.make_error = make_error;
   return folder;
 }

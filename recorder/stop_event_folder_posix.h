@@ -6,11 +6,15 @@
 // user can make a folder in the home first, as one could in a shared
 // temporary folder. Each is used only when it is a real folder (not a
 // symbolic link) owned by the user with no access for anybody else, so that
-// no other user can reach or replace the socket.
+// no other user can reach or replace the socket. The folder is opened in the
+// same look, so that names are made in it through the handle whatever the
+// length of its path, and in the very folder that was looked at.
 #ifndef PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_
 #define PLOG_RECORDER_STOP_EVENT_FOLDER_POSIX_H_
 
 #include <string>
+
+#include "common/scoped_descriptor_posix.h"
 
 enum class FolderUse {
   Find,    // the folder must be there already (stopping, handing over)
@@ -38,6 +42,8 @@ struct SocketFolder {
   // Not 0: the fallback folder is missing because making it failed, with
   // this code of the system's.
   int make_error = 0;
+  // The folder opened with O_PATH, when it may hold the socket.
+  ScopedDescriptor handle;
 };
 
 SocketFolder StopEventFolder(const FolderPlaces& places, FolderUse use);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -60,13 +61,14 @@ int64_t MonotonicMilliseconds() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Holds an exclusive lock on a file next to the socket for the life of the
-// object, so that replacing a socket left by a crashed recorder, binding a
-// new one and removing one at the end never interleave between processes.
+// Holds an exclusive lock on the file `name` next to the socket in `folder`
+// for the life of the object, so that replacing a socket left by a crashed
+// recorder, binding a new one and removing one at the end never interleave
+// between processes.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& path)
-      : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+  FolderLock(int folder, const std::string& name)
+      : fd_(openat(folder, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
     if (!fd_.is_valid()) return;
     while (flock(fd_.get(), LOCK_EX) != 0) {
       if (errno == EINTR) continue;
@@ -92,12 +94,14 @@ class PosixStopEvent : public StopEvent {
         home_(std::move(home)) {}
 
   bool Open(EventHandle* event) override {
-    sockaddr_un address;
-    if (!Address(FolderUse::Find, &address)) return false;
+    SocketPlace place;
+    if (!Address(FolderUse::Find, &place)) return false;
     ScopedDescriptor fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     // Refused: a socket file that nobody holds any more.
-    if (!fd.is_valid() || connect(fd.get(), AsSockaddr(&address), sizeof(address)) != 0)
+    if (!fd.is_valid() ||
+        connect(fd.get(), AsSockaddr(&place.address), sizeof(place.address)) != 0) {
       return false;
+    }
     timeval send_limit = {kSignalSendSeconds, 0};
     setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof(send_limit));
     event->value = fd.Release();
@@ -112,15 +116,16 @@ class PosixStopEvent : public StopEvent {
   }
 
   CreateOutcome Create(EventHandle* event) override {
-    sockaddr_un address;
-    if (!Address(FolderUse::Create, &address, &failure_)) return CreateOutcome::Failed;
-    FolderLock lock(LockPath(address));
+    SocketPlace place;
+    if (!Address(FolderUse::Create, &place, &failure_)) return CreateOutcome::Failed;
+    const int folder = place.folder.get();
+    FolderLock lock(folder, LockName());
     if (!lock.Held()) {
       int error = errno;
-      return Refuse("plogd: cannot lock " + LockPath(address), error);
+      return Refuse("plogd: cannot lock " + place.folder_path + "/" + LockName(), error);
     }
     const std::string socket_text =
-        std::string("plogd: cannot create the stop socket ") + address.sun_path;
+        "plogd: cannot create the stop socket " + place.folder_path + "/" + SocketName();
     ScopedDescriptor fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!fd.is_valid()) return Refuse(socket_text, errno);
     // Set before the name is bound, so that no datagram comes without its
@@ -129,10 +134,8 @@ class PosixStopEvent : public StopEvent {
     if (setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0) {
       return Refuse(socket_text, errno);
     }
-    if (bind(fd.get(), AsSockaddr(&address), sizeof(address)) == 0) {
-      event->value = fd.Release();
-      return CreateOutcome::Created;
-    }
+    sockaddr* address = AsSockaddr(&place.address);
+    if (bind(fd.get(), address, sizeof(place.address)) == 0) return Bound(&fd, &place, event);
     int error = errno;
     if (errno == EADDRINUSE) {
       EventHandle running;
@@ -143,11 +146,11 @@ class PosixStopEvent : public StopEvent {
       // Left by a recorder that ended without removing it (killed, or the
       // machine stopped): nobody receives on it, so it is replaced.
       struct stat status;
-      if (lstat(address.sun_path, &status) == 0 && S_ISSOCK(status.st_mode)) {
-        if (unlink(address.sun_path) == 0 &&
-            bind(fd.get(), AsSockaddr(&address), sizeof(address)) == 0) {
-          event->value = fd.Release();
-          return CreateOutcome::Created;
+      if (fstatat(folder, SocketName().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISSOCK(status.st_mode)) {
+        if (unlinkat(folder, SocketName().c_str(), 0) == 0 &&
+            bind(fd.get(), address, sizeof(place.address)) == 0) {
+          return Bound(&fd, &place, event);
         }
         error = errno;
       }
@@ -194,17 +197,14 @@ class PosixStopEvent : public StopEvent {
 
   void Close(EventHandle event) override {
     ScopedDescriptor fd(ToFd(event));
-    sockaddr_un bound;
-    socklen_t size = sizeof(bound);
     // The recorder's own socket: its file goes with it, under the lock, so
     // that it never removes a later recorder's socket of the same name.
-    if (getsockname(fd.get(), AsSockaddr(&bound), &size) == 0 &&
-        size > offsetof(sockaddr_un, sun_path) + 1 && bound.sun_path[0] != 0) {
-      bound.sun_path[sizeof(bound.sun_path) - 1] = 0;
-      FolderLock lock(LockPath(bound));
-      unlink(bound.sun_path);
-      fd = ScopedDescriptor();
-    }
+    auto bound = bound_folders_.find(fd.get());
+    if (bound == bound_folders_.end()) return;
+    FolderLock lock(bound->second.get(), LockName());
+    unlinkat(bound->second.get(), SocketName().c_str(), 0);
+    fd = ScopedDescriptor();
+    bound_folders_.erase(bound);
   }
 
   void InstallControlHandler(EventHandle event) override {
@@ -247,12 +247,33 @@ class PosixStopEvent : public StopEvent {
  private:
   enum class Received { Signal, Ignored, None, Failed };
 
+  // Where the socket file is: its folder, opened, and an address that reaches
+  // the file. The address is the file's path where that fits in sun_path;
+  // otherwise the same folder through its handle, "/proc/self/fd/<n>", a
+  // short name that holds while the handle is open.
+  struct SocketPlace {
+    ScopedDescriptor folder;
+    std::string folder_path;  // for the user
+    sockaddr_un address;
+  };
+
   static sockaddr* AsSockaddr(sockaddr_un* address) { return reinterpret_cast<sockaddr*>(address); }
 
-  // The socket file's address; false when its folder is not there or not
-  // safe, or the path does not fit, with why in `why` (where not null) as a
-  // line for the user.
-  bool Address(FolderUse use, sockaddr_un* address, CreateFailure* why = nullptr) const {
+  std::string SocketName() const { return name_ + ".sock"; }
+  std::string LockName() const { return name_ + ".lock"; }
+
+  // The socket `*fd` bound at `*place`: the folder stays open with it, so
+  // that Close removes the file from the folder it was made in.
+  CreateOutcome Bound(ScopedDescriptor* fd, SocketPlace* place, EventHandle* event) {
+    bound_folders_[fd->get()] = std::move(place->folder);
+    event->value = fd->Release();
+    return CreateOutcome::Created;
+  }
+
+  // The socket file's place; false when its folder is not there or not safe,
+  // or even the short name does not fit, with why in `why` (where not null)
+  // as a line for the user.
+  bool Address(FolderUse use, SocketPlace* place, CreateFailure* why = nullptr) const {
     SocketFolder folder =
         StopEventFolder({std::getenv("XDG_RUNTIME_DIR"), user_runtime_root_, home_}, use);
     if (folder.make_error != 0) {
@@ -262,7 +283,11 @@ class PosixStopEvent : public StopEvent {
     if (folder.fault != nullptr) {
       return Because(why, "plogd: the stop socket's folder " + folder.path + " " + folder.fault);
     }
-    std::string path = folder.path + "/" + name_ + ".sock";
+    sockaddr_un* address = &place->address;
+    std::string path = folder.path + "/" + SocketName();
+    if (path.size() >= sizeof(address->sun_path)) {
+      path = "/proc/self/fd/" + std::to_string(folder.handle.get()) + "/" + SocketName();
+    }
     if (path.size() >= sizeof(address->sun_path)) {
       return Because(why,
                      "plogd: the stop socket's folder " + folder.path + " has too long a name");
@@ -270,6 +295,8 @@ class PosixStopEvent : public StopEvent {
     std::memset(address, 0, sizeof(*address));
     address->sun_family = AF_UNIX;
     std::memcpy(address->sun_path, path.data(), path.size());
+    place->folder = std::move(folder.handle);
+    place->folder_path = folder.path;
     return true;
   }
 
@@ -281,12 +308,6 @@ class PosixStopEvent : public StopEvent {
   CreateOutcome Refuse(std::string text, int error_code) {
     failure_ = {std::move(text), static_cast<uint32_t>(error_code)};
     return CreateOutcome::Failed;
-  }
-
-  // "plogd.sock" locks "plogd.lock" next to it.
-  static std::string LockPath(const sockaddr_un& socket_address) {
-    std::string path = socket_address.sun_path;
-    return path.substr(0, path.size() - 5) + ".lock";
   }
 
   // A wait released by a signal uses up those that came with it, as a set
@@ -344,6 +365,9 @@ class PosixStopEvent : public StopEvent {
   std::string user_runtime_root_;
   std::string home_;
   CreateFailure failure_;
+  // The folder of each socket this object bound and has not closed, by the
+  // socket's descriptor.
+  std::map<int, ScopedDescriptor> bound_folders_;
 };
 
 }  // namespace

@@ -58,20 +58,26 @@ TopReport::~TopReport() { CloseReport(); }
 
 uint32_t TopReport::CreateReport(const ShortText& name, const FileIdentity* log) {
   CloseReport();
-  // Opened as it is: only what it holds tells whether it may be emptied.
-  IoResult opened = file_.Open(files_, name, OpenMode::OpenText);
-  if (!opened.ok) return opened.error_code != 0 ? opened.error_code : 1;
-  uint32_t refusal = 0;
+  FileFacts facts;
   bool device_or_pipe = false;
-  if (!Replaceable(log, &device_or_pipe)) {
-    refusal = kRefused;
-  } else if (!device_or_pipe) {
-    IoResult emptied = file_.CutBack(0);
-    if (!emptied.ok) refusal = emptied.error_code != 0 ? emptied.error_code : 1;
+  // A name of nothing is not made by the look, so that a failure leaves nothing.
+  if (!files_.Inspect(name, &facts).ok || facts.kind != FileKind::Absent) {
+    // Opened as it is: only what it holds tells whether it may be replaced.
+    IoResult opened = file_.Open(files_, name, OpenMode::OpenText);
+    if (!opened.ok) return opened.error_code != 0 ? opened.error_code : 1;
+    if (!Replaceable(log, &device_or_pipe)) {
+      file_.Close();
+      return kRefused;
+    }
   }
-  if (refusal != 0) {
+  if (!device_or_pipe) {
     file_.Close();
-    return refusal;
+    replacement_.emplace(files_);
+    IoResult created = replacement_->Create(name);
+    if (!created.ok) {
+      replacement_.reset();
+      return created.error_code != 0 ? created.error_code : 1;
+    }
   }
   device_or_pipe_ = device_or_pipe;
   write_refused_ = false;
@@ -128,6 +134,12 @@ void TopReport::WriteReportRows(const ThemeTable& table, int32_t topsize) {
 }
 
 void TopReport::CloseReport() {
+  if (replacement_) {
+    Flush();
+    if (!write_refused_ && !replacement_->Commit(/*lasting=*/true).ok) write_refused_ = true;
+    replacement_.reset();  // a new report not put in place goes
+    return;
+  }
   if (!file_.is_open()) return;
   Flush();
   if (!file_.Close().ok) write_refused_ = true;
@@ -150,6 +162,8 @@ void TopReport::EndLine() {
 
 void TopReport::Flush() {
   if (filled_ == 0 || write_refused_) return;
-  if (!file_.WriteAll(std::string_view(buffer_, filled_)).ok) write_refused_ = true;
+  const std::string_view bytes(buffer_, filled_);
+  IoResult written = replacement_ ? replacement_->WriteAll(bytes) : file_.WriteAll(bytes);
+  if (!written.ok) write_refused_ = true;
   filled_ = 0;
 }

@@ -6,12 +6,17 @@
 // or pipe, or a file that begins with a report's own first two lines (CR LF,
 // the column header, CR LF); and never the play log the report is made from,
 // by whatever name or link. Anything else is refused and left exactly as it
-// was. An accepted file is emptied and written through a 128-byte buffer: an ordinary file gets
-// whole blocks of 128 bytes and a last partial one at close; a character device or a pipe also gets
-// the buffer at every line end. Every line ends with CR LF; titles go out byte for byte.
+// was. The report is written through a 128-byte buffer: an ordinary file gets
+// whole blocks of 128 bytes and a last partial one at close, into a new file
+// that CloseReport puts in the old one's place once its bytes are on the disk
+// (ReplacingFile), so that a reader or a failure finds the old report whole or
+// the new one; a character device or a pipe is written straight and also gets
+// the buffer at every line end. Every line ends with CR LF; titles go out byte
+// for byte.
 //
-// Failure: creation gives the system's error code, or kRefused. A refused write (or one
-// that takes fewer bytes than given) ends the output: nothing more is written,
+// Failure: creation gives the system's error code, or kRefused. A refused write
+// (or one that takes no bytes) ends the output: nothing more is written, the
+// old report stays as it was (a device or pipe keeps what it was given),
 // CloseReport still closes the file, and write_refused() tells of it after
 // close. Nothing is printed here.
 #ifndef PLOG_STATS_TOP_REPORT_H_
@@ -19,9 +24,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "common/file_system.h"
+#include "common/replacing_file.h"
 #include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "stats/theme_table.h"
@@ -56,7 +63,7 @@ class TopReport {
   // table's count.
   void WriteReportRows(const ThemeTable& table, int32_t topsize);
   // Passes on the buffered bytes and closes the file, also after a refused
-  // write.
+  // write; puts the new report in place unless a write was refused.
   void CloseReport();
 
   // A write (or the close) was refused or came up short since CreateReport.
@@ -71,7 +78,8 @@ class TopReport {
   void Flush();
 
   FileSystem& files_;
-  ScopedFile file_;
+  ScopedFile file_;  // the file as it is: looked at, and written when a device or pipe
+  std::optional<ReplacingFile> replacement_;  // an ordinary file's new report
   bool device_or_pipe_ = false;
   bool write_refused_ = false;
   char buffer_[kBufferSize];

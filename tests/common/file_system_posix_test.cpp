@@ -44,8 +44,8 @@ class PosixFileSystemTest : public testing::Test {
 TEST_F(PosixFileSystemTest, AFifoIsRefusedWithoutWaitingForAWriter) {
   const std::string fifo = File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (OpenMode mode :
-       {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::ReadWriteAlways}) {
+  for (OpenMode mode : {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::ReadWriteAlways,
+                        OpenMode::MendExisting}) {
     SCOPED_TRACE(static_cast<int>(mode));
     std::future<bool> opened = std::async(std::launch::async, [this, &fifo, mode] {
       FileHandle file;
@@ -201,18 +201,6 @@ TEST_F(PosixFileSystemTest, WhatAKilledReplacementLeftIsTakenAwayByTheNext) {
   }
 }
 
-TEST_F(PosixFileSystemTest, TheLogsWritesGoToItsEnd) {
-  const std::string log = File("play.log");
-  ASSERT_TRUE(WriteWholeFile(log, "0123456789"));
-  FileHandle file;
-  ASSERT_TRUE(files_.Open(ShortText(log), OpenMode::WriteExisting, &file).ok);
-  int64_t position = -1;
-  ASSERT_TRUE(files_.Seek(file, 2, SeekFrom::Begin, &position).ok);
-  EXPECT_EQ(files_.Write(file, "ab", 2).bytes, 2u);
-  EXPECT_TRUE(files_.Close(file).ok);
-  EXPECT_EQ(ReadWholeFile(log), "0123456789ab");
-}
-
 // chattr needs root (CAP_LINUX_IMMUTABLE) and a file system that keeps the
 // flag (ext4, xfs, btrfs; not tmpfs or overlayfs).
 TEST_F(PosixFileSystemTest, AnAppendOnlyLogTakesRecords) {
@@ -224,7 +212,7 @@ TEST_F(PosixFileSystemTest, AnAppendOnlyLogTakesRecords) {
   }
   AppendPlayRecord(files_, ShortText(log), 2, "two");
   FileHandle file;
-  ASSERT_TRUE(files_.Open(ShortText(log), OpenMode::WriteExisting, &file).ok);
+  ASSERT_TRUE(files_.Open(ShortText(log), OpenMode::MendExisting, &file).ok);
   EXPECT_FALSE(files_.CutBack(file, 0).ok) << "the flag holds";
   files_.Close(file);
   std::system(("chattr -a '" + log + "'" + quiet).c_str());

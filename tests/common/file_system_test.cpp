@@ -226,11 +226,28 @@ TYPED_TEST(FileSystemTest, ATextFileIsRewrittenOrOpenedAsItIs) {
   EXPECT_EQ(this->files_.Get("new.txt"), "");
 }
 
+// The appending modes only add to the log: a write goes to its end wherever
+// the position was moved, so that no record can be written over.
+TYPED_TEST(FileSystemTest, TheLogsAppendsGoToItsEnd) {
+  FileSystem& files = this->files_.files();
+  for (OpenMode mode : {OpenMode::WriteExisting, OpenMode::ReadWriteAlways}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    this->files_.Put("play.log", "0123456789");
+    FileHandle file;
+    ASSERT_TRUE(files.Open(this->files_.Path("play.log"), mode, &file).ok);
+    int64_t position = -1;
+    ASSERT_TRUE(files.Seek(file, 2, SeekFrom::Begin, &position).ok);
+    EXPECT_EQ(files.Write(file, "ab", 2).bytes, 2u);
+    EXPECT_TRUE(files.Close(file).ok);
+    EXPECT_EQ(this->files_.Get("play.log"), "0123456789ab");
+  }
+}
+
 TYPED_TEST(FileSystemTest, SeekTellsTheSizeAndCutBackSetsIt) {
   this->files_.Put("data", "0123456789");
   FileSystem& files = this->files_.files();
   FileHandle file;
-  ASSERT_TRUE(files.Open(this->files_.Path("data"), OpenMode::ReadWriteAlways, &file).ok);
+  ASSERT_TRUE(files.Open(this->files_.Path("data"), OpenMode::MendExisting, &file).ok);
   int64_t position = -1;
   ASSERT_TRUE(files.Seek(file, 0, SeekFrom::End, &position).ok);
   EXPECT_EQ(position, 10);
@@ -276,8 +293,8 @@ TYPED_TEST(FileSystemTest, TheLogsOpensTakeOnlyAnOrdinaryFile) {
   FileSystem& files = this->files_.files();
   const ShortText device = this->files_.NullDevice();
   FileHandle file;
-  for (OpenMode mode :
-       {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::ReadWriteAlways}) {
+  for (OpenMode mode : {OpenMode::ReadExisting, OpenMode::WriteExisting, OpenMode::ReadWriteAlways,
+                        OpenMode::MendExisting}) {
     SCOPED_TRACE(static_cast<int>(mode));
     IoResult opened = files.Open(device, mode, &file);
     EXPECT_FALSE(opened.ok);
@@ -359,7 +376,7 @@ TEST(PlatformFileSystemTest, TheLogEndsAtTheLargest32BitSize) {
   PlatformFiles files;
   const int64_t kMax = 2147483647;
   FileHandle file;
-  ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::ReadWriteAlways, &file).ok);
+  ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::OpenText, &file).ok);
   ASSERT_TRUE(files.files().CutBack(file, kMax - 8).ok);
   files.files().Close(file);
 
@@ -370,7 +387,7 @@ TEST(PlatformFileSystemTest, TheLogEndsAtTheLargest32BitSize) {
                    "abc");  // 8 bytes: exactly full
   EXPECT_EQ(fs::file_size(files.Path("full.log").c_str()), static_cast<uintmax_t>(kMax));
 
-  ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::ReadWriteAlways, &file).ok);
+  ASSERT_TRUE(files.files().Open(files.Path("full.log"), OpenMode::MendExisting, &file).ok);
   ASSERT_TRUE(files.files().CutBack(file, kMax + 100).ok);
   files.files().Close(file);
   PlayLogReader reader(files.files());

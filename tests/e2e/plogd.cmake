@@ -24,6 +24,11 @@ endfunction()
 plogd_add_e2e_test(plogd_e2e_tests SHARES_DISPLAY
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_test.cpp LIBS plog_recorder NEEDS stand_in_player)
 
+if(WIN32)
+  plogd_add_e2e_test(plogd_win32_e2e_tests SHARES_DISPLAY
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_win32_test.cpp NEEDS stand_in_player)
+endif()
+
 if(NOT WIN32)
   plogd_add_e2e_test(plogd_posix_e2e_tests SHARES_DISPLAY
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_posix_test.cpp

@@ -368,6 +368,22 @@ TEST_F(PlogdPosixTest, ALinkToAPlayLogNotMadeYetEndsTheStart) {
   }
 }
 
+// A runtime folder whose path is longer than a socket address holds: the
+// recorder runs with its stop socket there, and a stop finds it.
+TEST_F(PlogdPosixTest, ARuntimeFolderOfALongNameHoldsTheStopSocket) {
+  const std::string runtime = JoinPath(folder_, std::string(200, 'r'));
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  const std::string socket = JoinPath(runtime, "plogd.sock");
+  ScopedVariable runtime_folder("XDG_RUNTIME_DIR", runtime.c_str());
+  auto recorder = StartProgram("plogd", {np_, "<", ">", "idle"});
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_SHOWN(np_, "idle\r\n");
+  EXPECT_EQ(access(socket.c_str(), F_OK), 0);
+  EXPECT_EQ(RunProgram("plogd", {"/U"}).exit_code, 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_NE(access(socket.c_str(), F_OK), 0) << "the socket goes with the recorder";
+}
+
 TEST_F(PlogdPosixTest, RuntimeFolderOpenToOthersIsRefused) {
   ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
   std::string own_runtime = std::getenv("XDG_RUNTIME_DIR");

@@ -15,14 +15,8 @@
 
 namespace {
 
-class PlogdTellingTest : public PlogdFolderTest {
+class PlogdTellingTest : public PlogdWindowTest {
  protected:
-  void SetUp() override {
-    PlogdFolderTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-  }
-
   // The recorder's defaults, whatever the environment held: a value of the
   // user's could change the source or add a line.
   ScopedVariable source_{"PLOGD_SOURCE", nullptr};

@@ -15,14 +15,8 @@
 
 namespace {
 
-class PlogdTest : public PlogdFolderTest {
+class PlogdTest : public PlogdWindowTest {
  protected:
-  void SetUp() override {
-    PlogdFolderTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
-  }
-
   // Runs plogd to its end; it never writes to any console.
   int RunPlogd(const std::vector<std::string>& arguments) {
     ProgramResult result = RunProgram("plogd", arguments);

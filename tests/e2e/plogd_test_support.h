@@ -188,4 +188,15 @@ inline bool HasDisplay() {
   return display != nullptr && display[0] != 0;
 }
 
+// A PlogdFolderTest whose recorders read the stand-in player's window: it
+// fails at once without a display.
+class PlogdWindowTest : public PlogdFolderTest {
+ protected:
+  void SetUp() override {
+    PlogdFolderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(HasDisplay()) << "DISPLAY is not set: the player's window needs an X display";
+  }
+};
+
 #endif  // PLOG_TESTS_E2E_PLOGD_TEST_SUPPORT_H_

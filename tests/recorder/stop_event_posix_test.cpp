@@ -106,9 +106,6 @@ TEST(PosixStopEventTest, ARefusedCreateSaysWhy) {
   const std::string root = MakeTempFolder();
   ASSERT_FALSE(root.empty());
   ASSERT_EQ(chmod(root.c_str(), 0700), 0);
-  // Private, but with the socket's name no path fits in an address.
-  const std::string long_name = root + "/" + std::string(100, 'l');
-  ASSERT_EQ(mkdir(long_name.c_str(), 0700), 0);
   const std::string open = root + "/open";
   ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
   ASSERT_EQ(chmod(open.c_str(), 0750), 0);
@@ -125,8 +122,6 @@ TEST(PosixStopEventTest, ARefusedCreateSaysWhy) {
        "plogd: the stop socket's folder " + open + " lets other users in", 0},
       {"folder missing", root + "/missing",
        "plogd: the stop socket's folder " + root + "/missing is missing", 0},
-      {"path too long for an address", long_name,
-       "plogd: the stop socket's folder " + long_name + " has too long a name", 0},
       {"socket name taken by a file", root,
        "plogd: cannot create the stop socket " + root + "/" + name + ".sock", EADDRINUSE},
   };
@@ -173,6 +168,49 @@ TEST(PosixStopEventTest, WithoutARuntimeFolderTheSocketIsTheUsersAlone) {
     EXPECT_EQ(recorder->Wait(own, 5000), WaitOutcome::Signalled);
     recorder->Close(own);
     mkdir(user_runtime.c_str(), 0700);  // for the next case
+  }
+}
+
+// A folder whose path is far longer than a socket address holds (108 bytes),
+// as the runtime folder or as the home of the fallback: the socket is made in
+// it all the same, found there, and goes with the recorder.
+TEST(PosixStopEventTest, AFolderOfAnyLengthHoldsTheSocket) {
+  const std::string root = MakeTempFolder();
+  ASSERT_FALSE(root.empty());
+  ASSERT_EQ(chmod(root.c_str(), 0700), 0);
+  const std::string runtime = root + "/" + std::string(200, 'r');
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  const std::string home = root + "/" + std::string(200, 'h');
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  const std::string name = NewName();
+  struct Case {
+    const char* name;
+    const char* runtime;  // XDG_RUNTIME_DIR, null for unset
+    std::string socket;
+  };
+  const Case kCases[] = {
+      {"runtime folder", runtime.c_str(), runtime + "/" + name + ".sock"},
+      {"folder in the home", nullptr, home + "/.plogd/" + name + ".sock"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedVariable runtime_folder("XDG_RUNTIME_DIR", c.runtime);
+    std::unique_ptr<StopEvent> recorder = PosixStopEventIn(name.c_str(), root + "/none", home);
+    std::unique_ptr<StopEvent> stopper = PosixStopEventIn(name.c_str(), root + "/none", home);
+    EventHandle own, found;
+    ASSERT_EQ(recorder->Create(&own), CreateOutcome::Created) << recorder->LastCreateFailure().text;
+    struct stat status;
+    ASSERT_EQ(lstat(c.socket.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EventHandle second;
+    EXPECT_EQ(stopper->Create(&second), CreateOutcome::AlreadyExists);
+    stopper->Close(second);
+    ASSERT_TRUE(stopper->Open(&found));
+    stopper->Signal(found);
+    stopper->Close(found);
+    EXPECT_EQ(recorder->Wait(own, 5000), WaitOutcome::Signalled);
+    recorder->Close(own);
+    EXPECT_NE(lstat(c.socket.c_str(), &status), 0) << "the socket goes with the recorder";
   }
 }
 

@@ -174,21 +174,31 @@ TEST_F(StatisticsRunTest, LogCutShortStillGivesACompleteRun) {
   EXPECT_EQ(files_.Contents("top.txt")->size(), 160u + 79u);
 }
 
+// Whatever step of writing the report fails, the older report stays whole
+// and no other file is left.
 TEST_F(StatisticsRunTest, RefusedReportWriteIsNoSuccess) {
   std::string log;
   for (int i = 0; i < 5; ++i) log += RecordBytes(0x28810000, std::string(1, 'a' + i));
-  files_.SetContents("play.log", log);
-  files_.FailNth(FileOp::Write, 3);
-  EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 253);
-  EXPECT_EQ(out_, kComplete.substr(0, kComplete.size() - 19) + "unable to write top.txt");
-  EXPECT_EQ(files_.Contents("top.txt")->size(), 256u);
-
-  files_ = MemoryFileSystem();
-  files_.SetContents("play.log", log);
-  files_.FailNth(FileOp::Close, 2);  // the log's close, then the report's
-  EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 253);
-  EXPECT_EQ(out_, kComplete.substr(0, kComplete.size() - 19) + "unable to write top.txt");
-  EXPECT_EQ(files_.Contents("top.txt")->size(), 160u + 5 * 79);
+  const std::string old = kReportHeaderBlock + "    1 an older top list\r\n";
+  struct Case {
+    const char* name;
+    FileOp op;
+    int n;
+  };
+  const Case kCases[] = {{"the third block", FileOp::Write, 3},
+                         {"putting it on the disk", FileOp::Flush, 1},
+                         {"putting it in place", FileOp::Rename, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_ = MemoryFileSystem();
+    files_.SetContents("play.log", log);
+    files_.SetContents("top.txt", old);
+    files_.FailNth(c.op, c.n);
+    EXPECT_EQ(Run({"play.log", "top.txt", "5", "2147483647"}), 253);
+    EXPECT_EQ(out_, kComplete.substr(0, kComplete.size() - 19) + "unable to write top.txt");
+    EXPECT_EQ(files_.Contents("top.txt"), old);
+    EXPECT_EQ(files_.AllContents().size(), 2u);
+  }
 }
 
 // Two names swapped, or the log named twice, would replace the play history

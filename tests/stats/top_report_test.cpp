@@ -99,13 +99,17 @@ TEST_F(TopReportTest, DeviceOrPipeGetsEveryLineAtItsEnd) {
   EXPECT_EQ(files_.WriteSizes(), (std::vector<size_t>{2, 79, 79, 79}));
 }
 
+// The old report stays whole, and nothing else is left.
 TEST_F(TopReportTest, RefusedWriteEndsTheOutputAndIsRemembered) {
   for (int i = 0; i < 5; ++i) table_.AddTheme("t" + std::to_string(i), 0x28810000);
+  const std::string old = kReportHeaderBlock + "    1 an older top list\r\n";
+  files_.SetContents("top.txt", old);
   files_.FailNth(FileOp::Write, 2);
   Write(5);
   EXPECT_TRUE(refused_);
-  EXPECT_EQ(Report().size(), 128u) << "nothing after the refused block";
-  EXPECT_EQ(files_.CallCount(FileOp::Write), 2);
+  EXPECT_EQ(files_.CallCount(FileOp::Write), 2) << "nothing after the refused block";
+  EXPECT_EQ(Report(), old);
+  EXPECT_EQ(files_.AllContents().size(), 1u);
 }
 
 // A write cut short (a pipe, a signal) goes on with the rest; one that takes
@@ -127,7 +131,7 @@ TEST_F(TopReportTest, ShortWriteGoesOnAndAnEmptyOneIsARefusal) {
   files_.CutNthWrite(1, 0);
   Write(5);
   EXPECT_TRUE(refused_);
-  EXPECT_EQ(Report(), "");
+  EXPECT_TRUE(files_.AllContents().empty()) << "a report not made yet stays unmade";
 }
 
 TEST_F(TopReportTest, RefusedCreationGivesTheSystemsCode) {

@@ -56,16 +56,16 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
   IoResult result;
   bool writes = mode != OpenMode::ReadExisting;
   bool exists = Exists(name) || devices_.count(name) != 0;
-  bool log_mode = mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting ||
-                  mode == OpenMode::ReadWriteAlways;
+  bool appends = mode == OpenMode::WriteExisting || mode == OpenMode::ReadWriteAlways;
+  bool log_mode = appends || mode == OpenMode::ReadExisting || mode == OpenMode::MendExisting;
   if (folders_.count(name) != 0 || (writes && exists && read_only_.count(name) != 0) ||
       (log_mode && devices_.count(name) != 0)) {
     result.ok = false;
     result.error_code = kErrorAccessDenied;
     return result;
   }
-  if (!exists && (mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting ||
-                  mode == OpenMode::WriteStraight)) {
+  if (!exists && mode != OpenMode::ReadWriteAlways && mode != OpenMode::RewriteText &&
+      mode != OpenMode::RewriteTextHere && mode != OpenMode::OpenText) {
     result.ok = false;
     result.error_code = kErrorFileNotFound;
     return result;
@@ -76,8 +76,10 @@ IoResult MemoryFileSystem::Open(const ShortText& short_name, OpenMode mode, File
   }
   Handle handle;
   handle.name = name;
-  handle.can_read = mode != OpenMode::WriteExisting && mode != OpenMode::WriteStraight;
+  handle.can_read = mode != OpenMode::WriteExisting && mode != OpenMode::WriteStraight &&
+                    mode != OpenMode::MendExisting;
   handle.can_write = writes;
+  handle.appends = appends;
   file->value = next_handle_++;
   handles_[file->value] = handle;
   return result;
@@ -111,6 +113,7 @@ IoResult MemoryFileSystem::Write(FileHandle file, const void* data, size_t size)
   if (refused && cut == cut_writes_.end()) return *refused;
   if (cut != cut_writes_.end()) size = std::min(size, cut->second);
   std::string& bytes = files_[handle->name];
+  if (handle->appends) handle->position = static_cast<int64_t>(bytes.size());
   size_t end = static_cast<size_t>(handle->position) + size;
   if (bytes.size() < end) bytes.resize(end);
   if (size > 0)
@@ -141,6 +144,8 @@ IoResult MemoryFileSystem::CutBack(FileHandle file, int64_t size) {
   Handle* handle = Find(file);
   if (handle == nullptr) return IoResult{false, 6, 0};
   EXPECT_TRUE(handle->can_write) << "cut back a file not opened for writing";
+  EXPECT_FALSE(handle->appends) << "cut back through a handle that only appends";
+  if (handle->appends) return IoResult{false, kErrorAccessDenied, 0};
   if (auto refused = Count(FileOp::CutBack)) return *refused;
   // A longer size grows the file with zero bytes.
   files_[handle->name].resize(static_cast<size_t>(size));

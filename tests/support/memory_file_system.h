@@ -78,6 +78,7 @@ class MemoryFileSystem : public FileSystem {
     std::string name;
     bool can_read = false;
     bool can_write = false;
+    bool appends = false;  // writes go to the end, and it may not cut the file
     int64_t position = 0;
   };
   // Counts the call; gives a refusal when this one was set to fail.
