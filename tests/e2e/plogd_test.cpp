@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "recorder/stop_event.h"
 #include "tests/e2e/plogd_test_support.h"
+#include "tests/support/play_log_bytes.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
@@ -137,6 +139,33 @@ TEST_F(PlogdTest, ARecordCutShortIsCutOffBeforeTheFirstStep) {
   std::vector<Record> records = ReadRecords(log);
   EXPECT_EQ(Titles(records), (std::vector<std::string>{"abc", "Artist - Title"}));
   EXPECT_EQ(ReadWholeFile(log).value_or("").size(), whole.size() + 5 + 14);
+}
+
+// Another program appends to the log while the recorder runs (a tool that
+// imports plays, a copy put back): a whole record it wrote stays, and a
+// record it left cut short is cut off before the recorder's next one.
+TEST_F(PlogdTest, AnOutsideWriterBesideTheRecorderLeavesTheLogInStep) {
+  const std::string np = File("np.txt"), log = File("play.log");
+  StandInPlayer player;
+  auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
+  ASSERT_NE(recorder, nullptr);
+  player.Show("1. Ours - One - Winamp");
+  EXPECT_SHOWN(np, "<Ours - One>\r\n");
+  const std::string outside = RecordBytes(0x28A73CA, "Outside - Whole");
+  const std::string torn = RecordBytes(0x28A73CB, "Outside - Torn").substr(0, 9);
+  struct Write {
+    std::string bytes;
+    const char* next_title;
+  } writes[] = {{outside, "Ours - Two"}, {torn, "Ours - Three"}};
+  for (const Write& write : writes) {
+    std::ofstream(log, std::ios::binary | std::ios::app) << write.bytes;
+    player.Show(std::string("2. ") + write.next_title + " - Winamp");
+    EXPECT_SHOWN(np, std::string("<") + write.next_title + ">\r\n");
+  }
+  EXPECT_EQ(RunPlogd({"/u"}), 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  EXPECT_EQ(Titles(ReadRecords(log)), (std::vector<std::string>{"Ours - One", "Outside - Whole",
+                                                                "Ours - Two", "Ours - Three"}));
 }
 
 // Killed at random moments while it starts, mends and appends, and started
