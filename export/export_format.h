@@ -11,7 +11,7 @@
 #include "export/play.h"
 #include "export/title_text.h"
 
-enum class FormatKind { Csv, Scrobbler, ListenBrainz, Html };
+enum class FormatKind { Csv, Scrobbler, ListenBrainz, Html, PlayLog };
 
 class ExportFormat {
  public:
@@ -31,7 +31,8 @@ constexpr size_t kExportOpeningLength = 512;
 // True when `head`, the first bytes of a file (kExportOpeningLength of them,
 // or the whole of a shorter file), begins as every export of one of the
 // formats does: the CSV header, the scrobbler log's first line, a listen, the
-// page's head. An empty export of listens has no bytes to tell.
+// page's head. An empty export of listens, and a play log, have no bytes to
+// tell.
 bool BeginsAsAnExport(std::string_view head);
 
 #endif  // PLOG_EXPORT_EXPORT_FORMAT_H_

@@ -5,18 +5,24 @@
 #include "export/wall_clock_time.h"
 
 const char kPlogxUsage[] =
-    "usage: plogx [--format csv|scrobbler|listenbrainz|html] [--from DATE] [--to DATE]\n"
-    "             [--min-seconds N] [--code-page N] [-o FILE] PLAYLOG\n"
+    "usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log] [--from DATE]\n"
+    "             [--to DATE] [--min-seconds N] [--code-page N] [--all-plays]\n"
+    "             [--since-mark MARK] [-o FILE] PLAYLOG\n"
     "       plogx -h | --help | --version\n"
     "\n"
     "Writes every play of the play log PLAYLOG, oldest first, to standard output or FILE.\n"
     "  --format F       csv (the default), scrobbler (.scrobbler.log), listenbrainz\n"
-    "                   (JSON Lines of listens) or html (a page of charts)\n"
+    "                   (JSON Lines of listens), html (a page of charts) or play-log\n"
+    "                   (a play log for plogds; needs -o)\n"
     "  --from, --to     only plays on these local dates, YYYY-MM-DD, both included,\n"
     "                   years 1980 to 2107\n"
     "  --min-seconds N  leave out a play that the next one follows in less than N seconds\n"
     "  --code-page N    the OEM code page the titles were stored in (437, 850, 866, ...;\n"
     "                   65001 for UTF-8); default: this system's\n"
+    "  --all-plays      keep the listens ListenBrainz refuses (before 2002-10-01, skipped)\n"
+    "  --since-mark MARK\n"
+    "                   only the plays after the one the file MARK records (none yet:\n"
+    "                   from the start); a complete export moves MARK to its last play\n"
     "  -o FILE          write FILE whole at the end: a failed run leaves it as it was;\n"
     "                   an existing FILE must be empty or an export of plogx\n"
     "Each long option also takes its value as --NAME=VALUE; -- ends the options.\n"
@@ -55,6 +61,7 @@ std::optional<FormatKind> ParseFormat(std::string_view text) {
   if (text == "scrobbler") return FormatKind::Scrobbler;
   if (text == "listenbrainz") return FormatKind::ListenBrainz;
   if (text == "html") return FormatKind::Html;
+  if (text == "play-log") return FormatKind::PlayLog;
   return std::nullopt;
 }
 
@@ -94,6 +101,10 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
       logs_only = true;
       continue;
     }
+    if (word == "--all-plays") {
+      options.all_plays = true;
+      continue;
+    }
     std::string_view name = word;
     std::optional<std::string_view> value;
     size_t equals = word.find('=');
@@ -102,7 +113,7 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
       value = word.substr(equals + 1);
     }
     if (name != "--format" && name != "--from" && name != "--to" && name != "--min-seconds" &&
-        name != "--code-page" && name != "-o") {
+        name != "--code-page" && name != "--since-mark" && name != "-o") {
       return Refused("unknown option " + std::string(word));
     }
     if (!value) {
@@ -114,7 +125,7 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
       std::optional<FormatKind> format = ParseFormat(*value);
       if (!format)
         return Refused("unknown format " + std::string(*value) +
-                       " (csv, scrobbler, listenbrainz or html)");
+                       " (csv, scrobbler, listenbrainz, html or play-log)");
       options.format = *format;
     } else if (name == "--from" || name == "--to") {
       std::optional<int64_t> day = ParseDay(*value);
@@ -128,6 +139,9 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
       std::optional<int64_t> page = ParseCount(*value, 1, 65535);
       if (!page) return Refused("invalid code page in " + shown);
       options.code_page = static_cast<int>(*page);
+    } else if (name == "--since-mark") {
+      if (value->empty()) return Refused("--since-mark needs a file name");
+      options.since_mark = std::string(*value);
     } else {
       if (value->empty()) return Refused("-o needs a file name");
       options.output = std::string(*value);
@@ -135,6 +149,11 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
   }
   if (logs == 0) return Refused("no play log given");
   if (logs > 1) return Refused("more than one play log given");
+  // A play log on a terminal or in a pipe is no text, and nothing tells it
+  // from the recorder's own afterwards.
+  if (options.format == FormatKind::PlayLog && options.output.empty()) {
+    return Refused("--format play-log needs -o FILE");
+  }
   if (options.from_day && options.to_day && *options.from_day > *options.to_day) {
     return Refused("--from is after --to");
   }

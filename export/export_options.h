@@ -1,7 +1,8 @@
 // The command line of plogx:
 //
-//   plogx [--format csv|scrobbler|listenbrainz|html] [--from DATE] [--to DATE]
-//         [--min-seconds N] [--code-page N] [-o FILE] PLAYLOG
+//   plogx [--format csv|scrobbler|listenbrainz|html|play-log] [--from DATE]
+//         [--to DATE] [--min-seconds N] [--code-page N] [--all-plays]
+//         [--since-mark MARK] [-o FILE] PLAYLOG
 //   plogx --help | --version
 //
 // An option's value is the next word or follows "=" (--format=html). "--"
@@ -27,6 +28,9 @@ struct ExportOptions {
   int64_t min_seconds = 0;
   std::optional<int> code_page;  // none: the system's OEM code page
   std::string output;            // empty: standard output
+  // Listens the services refuse are kept (--format listenbrainz leaves them out).
+  bool all_plays = false;
+  std::string since_mark;  // empty: every listen, and no mark
   std::string play_log;
 };
 

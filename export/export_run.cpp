@@ -11,7 +11,11 @@
 #include "common/version.h"
 #include "export/export_format.h"
 #include "export/export_options.h"
+#include "export/file_head.h"
+#include "export/listen_mark.h"
 #include "export/output_buffer.h"
+#include "export/service_limits.h"
+#include "export/since_mark.h"
 #include "export/title_text.h"
 #include "export/utc_resolver.h"
 
@@ -107,7 +111,11 @@ class PlayQueue {
       return;
     }
     held_title_ = ShortText(title);
-    held_play_ = Play{stamp, *local, utc, -1, held_title_.view()};
+    held_play_ = Play();
+    held_play_.stamp = stamp;
+    held_play_.local_time = *local;
+    held_play_.utc_time = utc;
+    held_play_.stored_title = held_title_.view();
     held_ = true;
   }
 
@@ -140,7 +148,8 @@ class Run {
   }
   std::string Reason(uint32_t error_code) { return system_.ErrorText(error_code); }
   int RefuseOutput(const std::string& name, IoResult looked, const FileFacts& facts);
-  IoResult ReadHead(const std::string& name, std::string* head);
+  int LoadMark(const ExportOptions& options, const FileFacts& log, const FileFacts& output,
+               ListenMark* mark, bool* exists);
 
   FileSystem& files_;
   ExportSystem& system_;
@@ -163,7 +172,7 @@ int Run::RefuseOutput(const std::string& name, IoResult looked, const FileFacts&
   }
   if (facts.kind != FileKind::Regular || facts.size == 0) return kExitDone;
   std::string head;
-  IoResult read = ReadHead(name, &head);
+  IoResult read = ReadFileHead(files_, name, kExportOpeningLength, &head);
   if (!read.ok) return Fail(kExitOutput, "cannot read " + name + ": " + Reason(read.error_code));
   if (!BeginsAsAnExport(head)) {
     return Fail(kExitOutput, "will not replace " + name + ": it is not an export of plogx");
@@ -171,21 +180,40 @@ int Run::RefuseOutput(const std::string& name, IoResult looked, const FileFacts&
   return kExitDone;
 }
 
-// The first bytes of `name`, up to what tells an export of plogx.
-IoResult Run::ReadHead(const std::string& name, std::string* head) {
-  ScopedFile file;
-  IoResult opened = file.Open(files_, ShortText(name), OpenMode::ReadExisting);
-  if (!opened.ok) return opened;
-  head->resize(kExportOpeningLength);
-  size_t got = 0;
-  IoResult read;
-  while (got < head->size()) {
-    read = file.Read(head->data() + got, head->size() - got);
-    if (!read.ok || read.bytes == 0) break;
-    got += read.bytes;
+// kExitDone with `*mark` read from the file --since-mark names (none yet
+// where it does not exist); else the exit code, its line written. The mark
+// is never the log or the export, by whatever name or link.
+int Run::LoadMark(const ExportOptions& options, const FileFacts& log, const FileFacts& output,
+                  ListenMark* mark, bool* exists) {
+  const std::string& name = options.since_mark;
+  if (name.size() > ShortText::kMaxLength) {
+    return Fail(kExitLog, "cannot read mark " + name + ": the name is longer than 255 bytes");
   }
-  head->resize(got);
-  return read;
+  FileFacts facts;
+  IoResult looked = files_.Inspect(ShortText(name), &facts);
+  if (!looked.ok) return Fail(kExitLog, "cannot read mark " + name + ": " + Reason(looked.error_code));
+  const bool regular = facts.kind == FileKind::Regular;
+  if (regular && log.kind == FileKind::Regular && facts.identity == log.identity) {
+    return Fail(kExitOutput, "will not write mark " + name + ": it is the play log " +
+                                 options.play_log);
+  }
+  if (name == options.output ||
+      (regular && output.kind == FileKind::Regular && facts.identity == output.identity)) {
+    return Fail(kExitUsage, "the mark " + name + " is the output " + options.output);
+  }
+  *exists = facts.kind != FileKind::Absent;
+  *mark = ListenMark();
+  if (!*exists) return kExitDone;
+  if (!regular) return Fail(kExitLog, "cannot read mark " + name + ": it is not a file");
+  std::string text;
+  IoResult read = ReadFileHead(files_, name, kLongestMarkText + 1, &text);
+  if (!read.ok) return Fail(kExitLog, "cannot read mark " + name + ": " + Reason(read.error_code));
+  std::optional<ListenMark> parsed = ParseListenMark(text);
+  if (!parsed || text.size() > kLongestMarkText) {
+    return Fail(kExitLog, "cannot read mark " + name + ": it is not a mark of plogx");
+  }
+  *mark = *parsed;
+  return kExitDone;
 }
 
 int Run::Export(const ExportOptions& options) {
@@ -237,6 +265,14 @@ int Run::Export(const ExportOptions& options) {
     int refused = RefuseOutput(options.output, out_looked, out_facts);
     if (refused != kExitDone) return refused;
   }
+  const bool marked = !options.since_mark.empty();
+  ListenMark mark;
+  bool mark_exists = false;
+  if (marked) {
+    int refused = LoadMark(options, looked.ok ? log_facts : FileFacts(),
+                           out_looked.ok ? out_facts : FileFacts(), &mark, &mark_exists);
+    if (refused != kExitDone) return refused;
+  }
   StandardOutputSink standard_output(system_);
   ReplacingFileSink file(files_);
   if (to_file) {
@@ -247,10 +283,13 @@ int Run::Export(const ExportOptions& options) {
   }
   OutputBuffer out(to_file ? static_cast<OutputSink&>(file) : standard_output);
   std::unique_ptr<ExportFormat> format = MakeExportFormat(options.format, text, out);
-  PlayQueue queue(options, *format, zone_);
+  ServiceLimits limits(*format, options.format, options.all_plays, system_.UtcSeconds());
+  SinceMark since(limits, mark);
+  ExportFormat& first = marked ? static_cast<ExportFormat&>(since) : limits;
+  PlayQueue queue(options, first, zone_);
   Progress progress(system_, log);
 
-  format->Begin();
+  first.Begin();
   PlayRecord record;
   for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
     if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
@@ -262,9 +301,11 @@ int Run::Export(const ExportOptions& options) {
   }
   walk.Close();
   queue.End();
-  format->End();
+  first.End();
   out.Flush();
   if (!out.ok()) {
+    // A reader that stops early (`plogx big.log | head`) only ends the export.
+    if (!to_file && system_.ReaderIsGone(out.error_code())) return kExitDone;
     return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(out.error_code()));
   }
   if (to_file) {
@@ -274,7 +315,21 @@ int Run::Export(const ExportOptions& options) {
                   "cannot write " + shown_output + ": " + Reason(committed.error_code));
     }
   }
+  if (marked && (!mark_exists || !(since.last() == mark))) {
+    IoResult saved = WriteListenMark(files_, options.since_mark, since.last());
+    if (!saved.ok) {
+      return Fail(kExitOutput,
+                  "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
+    }
+  }
+  for (const std::string& note : limits.Notes()) system_.WriteStandardError("plogx: " + note + "\n");
   return kExitDone;
+}
+
+// --help and --version: a reader that stops early is no failure either.
+int Answer(ExportSystem& system, std::string_view text) {
+  IoResult written = system.WriteStandardOutput(text);
+  return written.ok || system.ReaderIsGone(written.error_code) ? kExitDone : kExitOutput;
 }
 
 }  // namespace
@@ -287,10 +342,8 @@ int RunExport(const std::vector<std::string>& words, FileSystem& files, ExportSy
     return kExitUsage;
   }
   switch (parsed.options.action) {
-    case ExportAction::Help:
-      return system.WriteStandardOutput(kPlogxUsage).ok ? kExitDone : kExitOutput;
-    case ExportAction::Version:
-      return system.WriteStandardOutput("plogx " PLOG_VERSION "\n").ok ? kExitDone : kExitOutput;
+    case ExportAction::Help: return Answer(system, kPlogxUsage);
+    case ExportAction::Version: return Answer(system, "plogx " PLOG_VERSION "\n");
     case ExportAction::Export: break;
   }
   return Run(files, system, zone).Export(parsed.options);

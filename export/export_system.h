@@ -1,5 +1,6 @@
 // What plogx needs from the system besides its files: standard output and
-// standard error, a clock for the progress line and the words for an error.
+// standard error, a clock for the progress line, the time of day for the
+// services' limits and the words for an error.
 #ifndef PLOG_EXPORT_EXPORT_SYSTEM_H_
 #define PLOG_EXPORT_EXPORT_SYSTEM_H_
 
@@ -22,9 +23,15 @@ class ExportSystem {
   virtual bool StandardOutputIsTerminal() = 0;
   // Milliseconds of a clock that never goes back.
   virtual int64_t Milliseconds() = 0;
+  // The Unix time now.
+  virtual int64_t UtcSeconds() = 0;
 
   // Whether `stream` may lead into the file `name` (StreamMayReach).
   virtual bool StreamMayReach(StandardStream stream, const std::string& name) = 0;
+
+  // Whether a write refused with `error_code` went to a pipe whose reader has
+  // gone (EPIPE; ERROR_NO_DATA or ERROR_BROKEN_PIPE).
+  virtual bool ReaderIsGone(uint32_t error_code) = 0;
 
   // The system's words for an error code, one line.
   virtual std::string ErrorText(uint32_t error_code) = 0;

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ class PosixExportSystem : public ExportSystem {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
   }
+
+  int64_t UtcSeconds() override { return static_cast<int64_t>(time(nullptr)); }
+
+  bool ReaderIsGone(uint32_t error_code) override { return error_code == EPIPE; }
 
   bool StreamMayReach(StandardStream stream, const std::string& name) override {
     return ::StreamMayReach(stream, name);

@@ -23,6 +23,18 @@ class Win32ExportSystem : public ExportSystem {
   }
   int64_t Milliseconds() override { return static_cast<int64_t>(GetTickCount64()); }
 
+  int64_t UtcSeconds() override {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    // 100-nanosecond steps since 1601-01-01; 11644473600 s from there to 1970.
+    uint64_t steps = static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    return static_cast<int64_t>(steps / 10000000) - 11644473600;
+  }
+
+  bool ReaderIsGone(uint32_t error_code) override {
+    return error_code == ERROR_NO_DATA || error_code == ERROR_BROKEN_PIPE;
+  }
+
   bool StreamMayReach(StandardStream stream, const std::string& name) override {
     return ::StreamMayReach(stream, name);
   }

@@ -1,4 +1,5 @@
-// One play of the play log as the formats take it.
+// One listen of the history as the formats take it: a play of the play log
+// is one, with no album, length, time played or player known.
 #ifndef PLOG_EXPORT_PLAY_H_
 #define PLOG_EXPORT_PLAY_H_
 
@@ -8,13 +9,18 @@
 #include "export/wall_clock_time.h"
 
 struct Play {
-  PackedDateTime stamp = 0;      // as stored
+  PackedDateTime stamp = 0;      // as stored: the local time to two seconds
   WallClockTime local_time = 0;  // the stamp's local wall-clock time
   int64_t utc_time = 0;          // its Unix time
   // Seconds from this play's stamp to the next record's; -1 for the last
   // record of the log. May be negative when the clock was set back.
   int64_t seconds_to_next = -1;
   std::string_view stored_title;  // the title's bytes in the OEM code page, 1 to 255
+  // Known of a listen the recorder followed; empty or -1 where not known.
+  std::string_view album;
+  int64_t length_ms = -1;  // the track's length
+  int64_t played_ms = -1;  // how long it was played, pauses left out
+  std::string_view player;
 };
 
 // A stored title split at its first " - " into artist and title. A title

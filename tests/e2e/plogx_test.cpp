@@ -266,7 +266,8 @@ TEST_F(PlogxTest, EveryFailureHasItsCodeAndOneLine) {
       {{log_, log_}, 1, "plogx: more than one play log given; see plogx --help\n"},
       {{"--format", "xml", log_},
        1,
-       "plogx: unknown format xml (csv, scrobbler, listenbrainz or html); see plogx --help\n"},
+       "plogx: unknown format xml (csv, scrobbler, listenbrainz, html or play-log); see plogx "
+       "--help\n"},
       {{"--frm", "2026-01-01", log_}, 1, "plogx: unknown option --frm; see plogx --help\n"},
       {{"--from", "2026-02-30", log_},
        1,
@@ -310,7 +311,7 @@ TEST_F(PlogxTest, EveryFailureHasItsCodeAndOneLine) {
 TEST_F(PlogxTest, HelpAndVersionGoToStandardOutput) {
   ProgramResult help = RunProgram("plogx", {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out.rfind("usage: plogx [--format csv|scrobbler|listenbrainz|html]", 0), 0u);
+  EXPECT_EQ(help.out.rfind("usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log]", 0), 0u);
   EXPECT_EQ(help.err, "");
   ProgramResult version = RunProgram("plogx", {"--version"});
   EXPECT_EQ(version.exit_code, 0);

@@ -58,6 +58,8 @@ class MemoryExportSystem : public ExportSystem {
   bool StandardErrorIsTerminal() override { return terminal; }
   bool StandardOutputIsTerminal() override { return output_terminal; }
   int64_t Milliseconds() override { return now += tick; }
+  int64_t UtcSeconds() override { return utc_now; }
+  bool ReaderIsGone(uint32_t error_code) override { return error_code == kReaderGone; }
   bool StreamMayReach(StandardStream stream, const std::string& name) override {
     return (stream == StandardStream::Output ? output_leads_into : error_leads_into) == name;
   }
@@ -71,12 +73,16 @@ class MemoryExportSystem : public ExportSystem {
   bool output_terminal = false;
   int64_t now = 0, tick = 0;
   bool refuse_standard_output = false;
+  uint32_t refusal_code = 28;  // what a refused write of standard output gives
+  int64_t utc_now = 1798761600;  // 2027-01-01 00:00:00 UTC
+
+  static constexpr uint32_t kReaderGone = 32;
 
  private:
-  static IoResult Refused() {
+  IoResult Refused() const {
     IoResult refused;
     refused.ok = false;
-    refused.error_code = 28;
+    refused.error_code = refusal_code;
     return refused;
   }
 };
