@@ -191,11 +191,12 @@ int Run::LoadMark(const ExportOptions& options, const FileFacts& log, const File
   }
   FileFacts facts;
   IoResult looked = files_.Inspect(ShortText(name), &facts);
-  if (!looked.ok) return Fail(kExitLog, "cannot read mark " + name + ": " + Reason(looked.error_code));
+  if (!looked.ok)
+    return Fail(kExitLog, "cannot read mark " + name + ": " + Reason(looked.error_code));
   const bool regular = facts.kind == FileKind::Regular;
   if (regular && log.kind == FileKind::Regular && facts.identity == log.identity) {
-    return Fail(kExitOutput, "will not write mark " + name + ": it is the play log " +
-                                 options.play_log);
+    return Fail(kExitOutput,
+                "will not write mark " + name + ": it is the play log " + options.play_log);
   }
   if (name == options.output ||
       (regular && output.kind == FileKind::Regular && facts.identity == output.identity)) {
@@ -322,7 +323,8 @@ int Run::Export(const ExportOptions& options) {
                   "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
     }
   }
-  for (const std::string& note : limits.Notes()) system_.WriteStandardError("plogx: " + note + "\n");
+  for (const std::string& note : limits.Notes())
+    system_.WriteStandardError("plogx: " + note + "\n");
   return kExitDone;
 }
 

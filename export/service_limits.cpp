@@ -43,8 +43,7 @@ std::vector<std::string> ServiceLimits::Notes() const {
                     "half the track and less than 4 minutes); --all-plays keeps them");
   }
   if (too_old_ > 0) {
-    notes.push_back(std::to_string(too_old_) +
-                    (too_old_ == 1 ? " entry is" : " entries are") +
+    notes.push_back(std::to_string(too_old_) + (too_old_ == 1 ? " entry is" : " entries are") +
                     " older than 14 days (Last.fm ignores them)");
   }
   return notes;

@@ -311,7 +311,8 @@ TEST_F(PlogxTest, EveryFailureHasItsCodeAndOneLine) {
 TEST_F(PlogxTest, HelpAndVersionGoToStandardOutput) {
   ProgramResult help = RunProgram("plogx", {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out.rfind("usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log]", 0), 0u);
+  EXPECT_EQ(help.out.rfind("usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log]", 0),
+            0u);
   EXPECT_EQ(help.err, "");
   ProgramResult version = RunProgram("plogx", {"--version"});
   EXPECT_EQ(version.exit_code, 0);

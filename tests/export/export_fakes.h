@@ -73,7 +73,7 @@ class MemoryExportSystem : public ExportSystem {
   bool output_terminal = false;
   int64_t now = 0, tick = 0;
   bool refuse_standard_output = false;
-  uint32_t refusal_code = 28;  // what a refused write of standard output gives
+  uint32_t refusal_code = 28;    // what a refused write of standard output gives
   int64_t utc_now = 1798761600;  // 2027-01-01 00:00:00 UTC
 
   static constexpr uint32_t kReaderGone = 32;

@@ -291,4 +291,239 @@ TEST_F(ExportRunTest, AMendedRecordsFillIsNoPlay) {
   EXPECT_EQ(system_.out.find('\0'), std::string::npos);
 }
 
+// `plogx big.log | head`: the reader has gone, which only ends the export;
+// any other refusal is still the output's failure.
+TEST_F(ExportRunTest, AReaderThatStopsEarlyEndsTheRunQuietly) {
+  struct Case {
+    std::vector<std::string> words;
+    uint32_t refusal;
+    int code;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {{"play.log"}, MemoryExportSystem::kReaderGone, 0, ""},
+      {{"--format", "html", "play.log"}, MemoryExportSystem::kReaderGone, 0, ""},
+      {{"--help"}, MemoryExportSystem::kReaderGone, 0, ""},
+      {{"--version"}, MemoryExportSystem::kReaderGone, 0, ""},
+      {{"play.log"}, 28, 3, "plogx: cannot write standard output: error 28\n"},
+      {{"--help"}, 28, 3, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.words[0] + " " + std::to_string(c.refusal));
+    NewSystem();
+    system_.refuse_standard_output = true;
+    system_.refusal_code = c.refusal;
+    EXPECT_EQ(Run(c.words), c.code);
+    EXPECT_EQ(system_.err, c.err);
+  }
+}
+
+// Three plays of 2026-01-05 (UTC), two of them in the same second.
+const std::string kSmallLog = RecordBytes(PackDateTime({2026, 1, 5, 12, 0, 0}), "A - One") +
+                              RecordBytes(PackDateTime({2026, 1, 5, 12, 3, 0}), "A - Two") +
+                              RecordBytes(PackDateTime({2026, 1, 5, 12, 3, 0}), "A - Three");
+const std::string kFourthPlay = RecordBytes(PackDateTime({2026, 1, 5, 12, 7, 0}), "A - Four");
+
+// The Unix times of the listens or scrobbler log entries of `text`, each
+// followed by a blank.
+std::string Listened(const std::string& text) {
+  std::string times;
+  for (size_t at = text.find("\"listened_at\": "); at != std::string::npos;
+       at = text.find("\"listened_at\": ", at + 1)) {
+    times += text.substr(at + 15, 10) + " ";
+  }
+  for (size_t at = text.find("\tL\t"); at != std::string::npos; at = text.find("\tL\t", at + 1)) {
+    times += text.substr(at + 3, 10) + " ";
+  }
+  return times;
+}
+
+// The weekly upload: each run sends only what came since the last, and the
+// mark records the last listen sent, of its second.
+TEST_F(ExportRunTest, EachRunSinceTheMarkSendsOnlyTheNewListens) {
+  files_.SetContents("play.log", kSmallLog);
+  files_.Remove("out.csv");
+  const std::vector<std::string> kWords = {"--format", "listenbrainz", "--since-mark", "mark",
+                                           "-o",       "new.jsonl",    "play.log"};
+  struct Week {
+    std::string appended;
+    std::string sent;
+    std::string mark;
+  };
+  const Week kWeeks[] = {
+      {"", "1767614400 1767614580 1767614580 ",
+       "plogx mark 1\nlistened_at 1767614580\nsame_second 2\n"},
+      {"", "", "plogx mark 1\nlistened_at 1767614580\nsame_second 2\n"},
+      {RecordBytes(PackDateTime({2026, 1, 5, 12, 3, 0}), "A - Again") + kFourthPlay,
+       "1767614580 1767614820 ", "plogx mark 1\nlistened_at 1767614820\nsame_second 1\n"},
+  };
+  for (const Week& week : kWeeks) {
+    SCOPED_TRACE(week.sent);
+    files_.SetContents("play.log", *files_.Contents("play.log") + week.appended);
+    EXPECT_EQ(Run(kWords), 0);
+    EXPECT_EQ(system_.err, "");
+    EXPECT_EQ(Listened(files_.Contents("new.jsonl").value_or("")), week.sent);
+    EXPECT_EQ(files_.Contents("mark"), week.mark);
+    files_.SetContents("new.jsonl", "");
+  }
+  EXPECT_NE(files_.Contents("new.jsonl"), std::nullopt);
+  EXPECT_EQ(files_.AllContents().size(), 3u) << "nothing is left beside the mark";
+}
+
+// Every call refused in turn: the mark stays as it was unless the run ends
+// with 0, its export whole and the mark moved.
+TEST_F(ExportRunTest, OnlyACompleteExportMovesTheMark) {
+  const std::string kOldMark = "plogx mark 1\nlistened_at 1767614400\nsame_second 1\n";
+  const std::string kNewMark = "plogx mark 1\nlistened_at 1767614580\nsame_second 2\n";
+  const std::string kTwoListens = "1767614580 1767614580 ";
+  for (const char* output : {"out.csv", ""}) {
+    for (int op = 0; op < static_cast<int>(FileOp::kCount); ++op) {
+      for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(testing::Message() << output << ", op " << op << ", call " << n);
+        files_ = MemoryFileSystem();
+        files_.SetContents("play.log", kSmallLog);
+        files_.SetContents("mark", kOldMark);
+        NewSystem();
+        files_.FailNth(static_cast<FileOp>(op), n);
+        std::vector<std::string> words = {"--format=listenbrainz", "--since-mark", "mark"};
+        if (*output) words.insert(words.end(), {"-o", output});
+        words.push_back("play.log");
+        const int code = Run(words);
+        EXPECT_EQ(files_.Contents("mark"), code == 0 ? kNewMark : kOldMark) << system_.err;
+        if (code == 0 && *output) EXPECT_EQ(Listened(*files_.Contents(output)), kTwoListens);
+        if (code == 0 && !*output) EXPECT_EQ(Listened(system_.out), kTwoListens);
+        // An export made whole before its mark failed is sent again next time.
+        if (code != 0 && *output && files_.Contents(output) != kOldExport) {
+          EXPECT_EQ(Listened(*files_.Contents(output)), kTwoListens);
+          EXPECT_EQ(system_.err, "plogx: cannot write mark mark: error 5\n");
+        }
+        EXPECT_EQ(files_.OpenHandles(), 0u);
+      }
+    }
+  }
+  // Standard output's reader gone: a quiet end, but no complete export.
+  files_.SetContents("mark", kOldMark);
+  NewSystem();
+  system_.refuse_standard_output = true;
+  system_.refusal_code = MemoryExportSystem::kReaderGone;
+  EXPECT_EQ(Run({"--since-mark", "mark", "play.log"}), 0);
+  EXPECT_EQ(files_.Contents("mark"), kOldMark);
+}
+
+TEST_F(ExportRunTest, AMarkIsNeverTheLogTheOutputOrAnotherFile) {
+  struct Case {
+    const char* name;
+    std::string contents;  // of "mark"; none: the mark is "play.log" or "out.csv"
+    std::vector<std::string> words;
+    int code;
+    std::string err;
+  };
+  const std::string kNotAMark = "plogx: cannot read mark mark: it is not a mark of plogx\n";
+  const Case kCases[] = {
+      {"a document", "Dear diary,\n", {"--since-mark", "mark", "play.log"}, 2, kNotAMark},
+      {"a play log",
+       RecordBytes(PackDateTime({2026, 1, 1, 12, 0, 0}), "A - B"),
+       {"--since-mark", "mark", "play.log"},
+       2,
+       kNotAMark},
+      {"a mark and more",
+       "plogx mark 1\n" + std::string(300, '\n'),
+       {"--since-mark", "mark", "play.log"},
+       2,
+       kNotAMark},
+      {"the log",
+       "",
+       {"--since-mark", "play.log", "play.log"},
+       3,
+       "plogx: will not write mark play.log: it is the play log play.log\n"},
+      {"the output",
+       "",
+       {"--since-mark", "out.csv", "-o", "out.csv", "play.log"},
+       1,
+       "plogx: the mark out.csv is the output out.csv\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_ = MemoryFileSystem();
+    SetUp();
+    if (!c.contents.empty()) files_.SetContents("mark", c.contents);
+    const std::map<std::string, std::string> before = files_.AllContents();
+    EXPECT_EQ(Run(c.words), c.code);
+    EXPECT_EQ(system_.err, c.err);
+    EXPECT_EQ(system_.out, "");
+    EXPECT_EQ(files_.AllContents(), before);
+  }
+  NewSystem();
+  files_.AddFolder("marks");
+  EXPECT_EQ(Run({"--since-mark", "marks", "play.log"}), 2);
+  EXPECT_EQ(system_.err, "plogx: cannot read mark marks: it is not a file\n");
+  NewSystem();
+  files_.SetContents("mark", "plogx mark 1\n");
+  files_.FailNth(FileOp::Open, files_.OpenCount() + 3, 5);  // after the log's and the output's
+  EXPECT_EQ(Run({"--since-mark", "mark", "-o", "out.csv", "play.log"}), 2);
+  EXPECT_EQ(system_.err, "plogx: cannot read mark mark: error 5\n");
+  EXPECT_EQ(Outputs(), (std::map<std::string, std::string>{{"mark", "plogx mark 1\n"},
+                                                           {"out.csv", kOldExport}}));
+}
+
+// Listens of 2002-09-30 23:59:58 and 2002-10-01 00:00:00 UTC; scrobbles of
+// exactly 14 days and 2 s more before 2027-01-01 (the fake's clock).
+TEST_F(ExportRunTest, TheServicesLimitsAreTold) {
+  files_.SetContents("play.log",
+                     RecordBytes(PackDateTime({2002, 9, 30, 23, 59, 58}), "Early - One") +
+                         RecordBytes(PackDateTime({2002, 10, 1, 0, 0, 0}), "First - Day") +
+                         RecordBytes(PackDateTime({2026, 12, 17, 23, 59, 58}), "Old - One") +
+                         RecordBytes(PackDateTime({2026, 12, 18, 0, 0, 0}), "Still - Taken"));
+  struct Case {
+    std::vector<std::string> words;
+    std::string err;
+    std::string times;  // the Unix times written
+  };
+  const std::string kAll = "1033430398 1033430400 1797551998 1797552000 ";
+  const std::string kOld = "plogx: 3 entries are older than 14 days (Last.fm ignores them)\n";
+  const Case kCases[] = {
+      {{"--format", "listenbrainz"},
+       "plogx: left out 1 listen before 2002-10-01 (ListenBrainz refuses them); --all-plays "
+       "keeps them\n",
+       "1033430400 1797551998 1797552000 "},
+      {{"--format", "listenbrainz", "--all-plays"}, "", kAll},
+      {{"--format", "scrobbler"}, kOld, kAll},
+      {{"--format", "scrobbler", "--all-plays"}, kOld, kAll},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.words.back());
+    NewSystem();
+    std::vector<std::string> words = c.words;
+    words.push_back("play.log");
+    EXPECT_EQ(Run(words), 0);
+    EXPECT_EQ(system_.err, c.err);
+    EXPECT_EQ(Listened(system_.out), c.times);
+  }
+}
+
+// A play log of the plays alone: the record without a title and the one
+// with a damaged stamp are gone, the rest byte for byte.
+TEST_F(ExportRunTest, PlayLogOfThePlays) {
+  const std::string kOne = RecordBytes(PackDateTime({2026, 1, 5, 12, 0, 0}), "Caf\x82 - One");
+  const std::string kTwo = RecordBytes(PackDateTime({2026, 1, 5, 12, 7, 0}), std::string(255, 'x'));
+  files_.SetContents("play.log", kOne + RecordBytes(PackDateTime({2026, 1, 5, 12, 3, 0}), "") +
+                                     RecordBytes(PackDateTime({2026, 1, 0, 12, 3, 0}), "Bad") +
+                                     kTwo + kFourthPlay.substr(0, 9));
+  EXPECT_EQ(Run({"--format", "play-log", "-o", "copy.log", "play.log"}), 0);
+  EXPECT_EQ(system_.err, "");
+  EXPECT_EQ(files_.Contents("copy.log"), kOne + kTwo);
+
+  // Nothing tells an older play log from the recorder's: only an empty file
+  // is replaced.
+  EXPECT_EQ(Run({"--format", "play-log", "-o", "copy.log", "play.log"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not replace copy.log: it is not an export of plogx\n");
+  NewSystem();
+  EXPECT_EQ(Run({"--format", "play-log", "-o", "play.log", "play.log"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write play.log: it is the play log play.log\n");
+  NewSystem();
+  EXPECT_EQ(Run({"--format", "play-log", "play.log"}), 1);
+  EXPECT_EQ(system_.err, "plogx: --format play-log needs -o FILE; see plogx --help\n");
+  EXPECT_EQ(files_.Contents("copy.log"), kOne + kTwo);
+}
+
 }  // namespace
