@@ -3,6 +3,7 @@
 // exit codes and their lines.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,19 @@ const std::string kFixtureListens =
     Listen("1797917400", "Skipped", "Track") + Listen("1797917410", "Nina Simone", "Feeling Good") +
     Listen("1797984000", "[unknown]", "Solo - ");
 
+// What plogx says of the fixture's scrobbler log by this machine's clock:
+// Last.fm takes scrobbles of the last 14 days.
+std::string OldEntriesNote() {
+  const int64_t kFixtureTimes[] = {1797908998, 1797909240, 1797916440, 1797916650,
+                                   1797917400, 1797917410, 1797984000};
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  int old = 0;
+  for (int64_t utc : kFixtureTimes) old += now - utc > 14 * 86400;
+  if (old == 0) return "";
+  return "plogx: " + std::to_string(old) + (old == 1 ? " entry is" : " entries are") +
+         " older than 14 days (Last.fm ignores them)\n";
+}
+
 std::string Csv(const std::vector<int>& rows) {
   std::string csv = kCsvHeader;
   for (int row : rows) csv += kFixtureCsvRows[row];
@@ -106,12 +120,13 @@ TEST_F(PlogxTest, FixtureLogInEachTextFormatByteForByte) {
   struct Case {
     std::vector<std::string> format;
     std::string expected;
+    std::string err;
   };
   const Case kCases[] = {
-      {{}, Csv({0, 1, 2, 3, 4, 5, 6})},
-      {{"--format", "csv"}, Csv({0, 1, 2, 3, 4, 5, 6})},
-      {{"--format", "scrobbler"}, kFixtureScrobbler},
-      {{"--format=listenbrainz"}, kFixtureListens},
+      {{}, Csv({0, 1, 2, 3, 4, 5, 6}), ""},
+      {{"--format", "csv"}, Csv({0, 1, 2, 3, 4, 5, 6}), ""},
+      {{"--format", "scrobbler"}, kFixtureScrobbler, OldEntriesNote()},
+      {{"--format=listenbrainz"}, kFixtureListens, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.expected.substr(0, 20));
@@ -120,7 +135,7 @@ TEST_F(PlogxTest, FixtureLogInEachTextFormatByteForByte) {
     ProgramResult run = RunProgram("plogx", arguments);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, c.expected);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
@@ -436,6 +451,87 @@ TEST_F(PlogxTest, PageHoldsTheFiguresAndTopRows) {
   EXPECT_NE(page.find("Quote &quot;Q&quot;, comma - Tab and CR LF  end"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
+// The fixture without the record cut short at its end, then one more play.
+const std::string kFixtureGrown = kFixtureLog.substr(0, kFixtureLog.size() - 12) +
+                                  Record(At(2026, 12, 23, 0, 4, 0), "New - Play");
+
+// Week by week: each export since the mark holds only what came after the
+// last one, and the mark, made by the first, moves with each.
+TEST_F(PlogxTest, EachExportSinceTheMarkHoldsOnlyWhatIsNew) {
+  const std::string mark = File("listens.mark"), out = File("new.jsonl");
+  const std::vector<std::string> arguments = {
+      "--format", "listenbrainz", "--code-page", "437", "--since-mark", mark, "-o", out, log_};
+  struct Week {
+    std::string log;
+    std::string listens;
+    std::string mark;
+  };
+  const Week kWeeks[] = {
+      {kFixtureLog, kFixtureListens, "plogx mark 1\nlistened_at 1797984000\nsame_second 1\n"},
+      {kFixtureLog, "", "plogx mark 1\nlistened_at 1797984000\nsame_second 1\n"},
+      {kFixtureGrown, Listen("1797984240", "New", "Play"),
+       "plogx mark 1\nlistened_at 1797984240\nsame_second 1\n"},
+  };
+  for (const Week& week : kWeeks) {
+    SCOPED_TRACE(week.mark);
+    ASSERT_TRUE(WriteWholeFile(log_, week.log));
+    ProgramResult run = RunProgram("plogx", arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadWholeFile(out), week.listens);
+    EXPECT_EQ(ReadWholeFile(mark), week.mark);
+  }
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"listens.mark", "new.jsonl", "play.log"}));
+
+  // A file that is no mark is neither read nor replaced.
+  ASSERT_TRUE(WriteWholeFile(mark, "my notes\n"));
+  ProgramResult refused = RunProgram("plogx", arguments);
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.err, "plogx: cannot read mark " + mark + ": it is not a mark of plogx\n");
+  EXPECT_EQ(ReadWholeFile(mark), "my notes\n");
+  ProgramResult the_log = RunProgram("plogx", {"--since-mark", log_, log_});
+  EXPECT_EQ(the_log.exit_code, 3);
+  EXPECT_EQ(the_log.err,
+            "plogx: will not write mark " + log_ + ": it is the play log " + log_ + "\n");
+  EXPECT_EQ(ReadWholeFile(log_), kFixtureGrown);
+}
+
+// The plays as a play log of their own, stamps and stored bytes as they
+// were, which plogds ranks like the recorder's.
+TEST_F(PlogxTest, PlaysBecomeAPlayLogThatPlogdsRanks) {
+  const std::string copy = File("history.log"), report = File("top.txt");
+  ProgramResult run = RunProgram("plogx", {"--format", "play-log", "-o", copy, log_});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadWholeFile(copy),
+            Record(At(2026, 12, 22, 3, 9, 58), "Daft Punk - One More Time") +
+                Record(At(2026, 12, 22, 3, 14, 0), "No dash here") +
+                Record(At(2026, 12, 22, 5, 14, 0), "Quote \"Q\", comma - Tab\tand CR LF\r\nend") +
+                Record(At(2026, 12, 22, 5, 17, 30),
+                       "Caf\x82 - \x9A"
+                       "ber Alles") +
+                Record(At(2026, 12, 22, 5, 30, 0), "Skipped - Track") +
+                Record(At(2026, 12, 22, 5, 30, 10), "Nina Simone - Feeling Good") +
+                Record(At(2026, 12, 23, 0, 0, 0), "Solo - "));
+  ProgramResult ranked = RunProgram("plogds", {copy, report, "5", "2147483647"});
+  EXPECT_EQ(ranked.exit_code, 0);
+  EXPECT_NE(ReadWholeFile(report).value_or("").find("Nina Simone - Feeling Good"),
+            std::string::npos);
+
+  // -o never names the log, and a play log, the one plogx wrote too, is
+  // never replaced: nothing tells it from the recorder's.
+  const std::pair<std::string, std::string> kRefused[] = {
+      {log_, "plogx: will not write " + log_ + ": it is the play log " + log_ + "\n"},
+      {copy, "plogx: will not replace " + copy + ": it is not an export of plogx\n"}};
+  for (const auto& [out, err] : kRefused) {
+    ProgramResult refused = RunProgram("plogx", {"--format", "play-log", "-o", out, log_});
+    EXPECT_EQ(refused.exit_code, 3);
+    EXPECT_EQ(refused.err, err);
+  }
+  EXPECT_EQ(ReadWholeFile(log_), kFixtureLog);
 }
 
 }  // namespace
