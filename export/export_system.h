@@ -30,7 +30,7 @@ class ExportSystem {
   virtual bool StreamMayReach(StandardStream stream, const std::string& name) = 0;
 
   // Whether a write refused with `error_code` went to a pipe whose reader has
-  // gone (EPIPE; ERROR_NO_DATA or ERROR_BROKEN_PIPE).
+  // gone (EPIPE; ERROR_NO_DATA, ERROR_BROKEN_PIPE or ERROR_PIPE_NOT_CONNECTED).
   virtual bool ReaderIsGone(uint32_t error_code) = 0;
 
   // The system's words for an error code, one line.

@@ -31,8 +31,11 @@ class Win32ExportSystem : public ExportSystem {
     return static_cast<int64_t>(steps / 10000000) - 11644473600;
   }
 
+  // Windows gives ERROR_NO_DATA for a pipe whose reader closed it, Wine
+  // ERROR_PIPE_NOT_CONNECTED for a Unix pipe that lost its reader.
   bool ReaderIsGone(uint32_t error_code) override {
-    return error_code == ERROR_NO_DATA || error_code == ERROR_BROKEN_PIPE;
+    return error_code == ERROR_NO_DATA || error_code == ERROR_BROKEN_PIPE ||
+           error_code == ERROR_PIPE_NOT_CONNECTED;
   }
 
   bool StreamMayReach(StandardStream stream, const std::string& name) override {

@@ -390,8 +390,9 @@ TEST_F(ExportRunTest, OnlyACompleteExportMovesTheMark) {
         words.push_back("play.log");
         const int code = Run(words);
         EXPECT_EQ(files_.Contents("mark"), code == 0 ? kNewMark : kOldMark) << system_.err;
-        if (code == 0 && *output) EXPECT_EQ(Listened(*files_.Contents(output)), kTwoListens);
-        if (code == 0 && !*output) EXPECT_EQ(Listened(system_.out), kTwoListens);
+        if (code == 0) {
+          EXPECT_EQ(Listened(*output ? *files_.Contents(output) : system_.out), kTwoListens);
+        }
         // An export made whole before its mark failed is sent again next time.
         if (code != 0 && *output && files_.Contents(output) != kOldExport) {
           EXPECT_EQ(Listened(*files_.Contents(output)), kTwoListens);
