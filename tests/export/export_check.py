@@ -10,6 +10,10 @@
                                             matches each row with the log's plays (TZ=UTC)
   export_check.py check-scrobbler LOG FILE  reads the scrobbler log as tab-separated fields
                                             with Python's csv module and matches its entries
+  export_check.py grow-log LOG PLAYS        appends plays to LOG until it holds PLAYS, every
+                                            100th in the second of the one before
+  export_check.py check-sent LOG FOLDER     parses each request body in FOLDER as JSON and
+                                            matches their listens, each once, with the plays
 """
 import csv
 import datetime
@@ -239,6 +243,41 @@ def check_listens(log, listens):
                   '%d lines parsed as JSON, each the play of its record')
 
 
+def grow_log(log, count):
+    try:
+        have = len(read_plays(log))
+    except FileNotFoundError:
+        have = 0
+    start = datetime.datetime(2026, 1, 1)
+    with open(log, 'ab') as f:
+        for i in range(have, count):
+            t = start + datetime.timedelta(seconds=200 * (i - (i > 0 and i % 100 == 0)))
+            title = b'Artist %d - Track %d' % (i % 7, i)
+            f.write(pack(t) + bytes([len(title)]) + title)
+
+
+def check_sent(log, folder):
+    import collections
+    import os
+    plays = collections.Counter((int(m.timestamp()), artist, track)
+                                for m, _, artist, track in read_plays(log))
+    sent, failures = collections.Counter(), []
+    for name in sorted(os.listdir(folder)):
+        body = json.load(open(os.path.join(folder, name), encoding='ascii'))
+        if body['listen_type'] != 'import' or not 0 < len(body['payload']) <= 1000:
+            failures.append('%s: %d listens of type %s' % (name, len(body['payload']),
+                                                           body['listen_type']))
+        for listen in body['payload']:
+            meta = listen['track_metadata']
+            sent[(listen['listened_at'], meta['artist_name'], meta['track_name'])] += 1
+    twice = [listen for listen, n in sent.items() if n > 1]
+    if twice:
+        failures.append('%d listens sent more than once, as %r' % (len(twice), twice[0]))
+    sorted_sent, sorted_plays = sorted(set(sent)), sorted(plays)
+    return report('sent', failures, sorted_sent, sorted_plays,
+                  '%d listens sent, each once, in ' + str(len(os.listdir(folder))) + ' requests')
+
+
 if __name__ == '__main__':
     if sys.argv[1] == 'make-log':
         make_log(sys.argv[2], sys.argv[3])
@@ -248,5 +287,9 @@ if __name__ == '__main__':
         sys.exit(check_csv(sys.argv[2], sys.argv[3]))
     elif sys.argv[1] == 'check-scrobbler':
         sys.exit(check_scrobbler(sys.argv[2], sys.argv[3]))
+    elif sys.argv[1] == 'grow-log':
+        grow_log(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == 'check-sent':
+        sys.exit(check_sent(sys.argv[2], sys.argv[3]))
     else:
         sys.exit(check_page(*sys.argv[2:5]))
