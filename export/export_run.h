@@ -5,7 +5,8 @@
 // existing FILE is replaced only when it is a device, a pipe, an empty file or
 // one that begins as an export of plogx does (export_format.h); a folder or
 // anything else is refused before anything is written, and left as it was. A
-// symbolic link as FILE stays and leads to the new export.
+// symbolic link as FILE stays and leads to the new export. A play log as the
+// export begins as nothing does: only an empty FILE takes it.
 //
 // The titles' code page: --code-page, else the system's OEM page
 // (common/code_page_table.h); one that is not a single-byte page known here is
@@ -18,12 +19,23 @@
 // less than --min-seconds seconds (by UTC) is left out. Every whole record
 // with a real stamp, a play or not, ends the play before it (its duration,
 // its skip test). A log that ends inside a record (the recorder may be
-// writing it) ends the run normally.
+// writing it) ends the run normally. --format listenbrainz then leaves out
+// what the service refuses unless --all-plays (export/service_limits.h).
 //
-// Exit codes: 0 done, 1 usage, 2 the log cannot be opened or read, 3 the
-// output cannot be written; each but 0 with one line on standard error that
-// names the file and the reason. On a terminal, a run that takes more than a
-// second shows how much of the log it has read on standard error.
+// With --since-mark MARK only the plays after the one MARK records go out
+// (export/since_mark.h); a complete export then gives MARK the mark of its
+// last play, through a replacing file: a failed or killed run leaves the old
+// mark. MARK is never the log or FILE, and a file that is not a mark is
+// neither read as one nor replaced.
+//
+// Exit codes: 0 done, 1 usage, 2 the log or the mark cannot be opened or
+// read, 3 the output or the mark cannot be written; each but 0 with one line
+// on standard error that names the file and the reason. A standard output
+// whose reader has gone (`plogx big.log | head`) ends the export with 0 and
+// no line, the mark where it was. A done run tells on standard error what
+// the services will not take (ServiceLimits::Notes). On a terminal, a run that
+// takes more than a second shows how much of the log it has read on standard
+// error.
 #ifndef PLOG_EXPORT_EXPORT_RUN_H_
 #define PLOG_EXPORT_EXPORT_RUN_H_
 
@@ -37,8 +49,8 @@
 // Exit codes of plogx.
 constexpr int kExitDone = 0;
 constexpr int kExitUsage = 1;   // the command line is wrong
-constexpr int kExitLog = 2;     // the play log cannot be read
-constexpr int kExitOutput = 3;  // the output cannot be written, or memory ran out
+constexpr int kExitLog = 2;     // the play log, or the mark, cannot be read
+constexpr int kExitOutput = 3;  // the output or the mark cannot be written, or memory ran out
 
 // `words`: the arguments, the program's name left out.
 int RunExport(const std::vector<std::string>& words, FileSystem& files, ExportSystem& system,
