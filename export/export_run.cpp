@@ -191,8 +191,9 @@ int Run::LoadMark(const ExportOptions& options, const FileFacts& log, const File
   }
   FileFacts facts;
   IoResult looked = files_.Inspect(ShortText(name), &facts);
-  if (!looked.ok)
+  if (!looked.ok) {
     return Fail(kExitLog, "cannot read mark " + name + ": " + Reason(looked.error_code));
+  }
   const bool regular = facts.kind == FileKind::Regular;
   if (regular && log.kind == FileKind::Regular && facts.identity == log.identity) {
     return Fail(kExitOutput,
@@ -316,15 +317,16 @@ int Run::Export(const ExportOptions& options) {
                   "cannot write " + shown_output + ": " + Reason(committed.error_code));
     }
   }
-  if (marked && (!mark_exists || !(since.last() == mark))) {
+  if (marked && (!mark_exists || since.last() != mark)) {
     IoResult saved = WriteListenMark(files_, options.since_mark, since.last());
     if (!saved.ok) {
       return Fail(kExitOutput,
                   "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
     }
   }
-  for (const std::string& note : limits.Notes())
+  for (const std::string& note : limits.Notes()) {
     system_.WriteStandardError("plogx: " + note + "\n");
+  }
   return kExitDone;
 }
 
