@@ -7,13 +7,14 @@ namespace {
 
 constexpr std::string_view kFirstLine = "plogx mark 1\n";
 
-// A decimal number of at most 18 digits that ends at a line end; moves
-// `*text` past the line.
+// A decimal number of at most 18 digits, without a leading 0 (as the mark's
+// text writes it), that ends at a line end; moves `*text` past the line.
 std::optional<int64_t> TakeNumberLine(std::string_view key, std::string_view* text) {
   if (!text->starts_with(key)) return std::nullopt;
   text->remove_prefix(key.size());
   size_t end = text->find('\n');
   if (end == 0 || end == std::string_view::npos || end > 18) return std::nullopt;
+  if ((*text)[0] == '0' && end > 1) return std::nullopt;
   int64_t value = 0;
   for (char c : text->substr(0, end)) {
     if (c < '0' || c > '9') return std::nullopt;

@@ -36,6 +36,8 @@ TEST(ListenMarkTest, OnlyAMarkOfPlogxReads) {
       {"CR LF line ends", "plogx mark 1\r\nlistened_at 1\r\nsame_second 1\r\n", std::nullopt},
       {"no same_second", "plogx mark 1\nlistened_at 1797905398\n", std::nullopt},
       {"same_second 0", "plogx mark 1\nlistened_at 1797905398\nsame_second 0\n", std::nullopt},
+      {"a leading 0", "plogx mark 1\nlistened_at 01797905398\nsame_second 1\n", std::nullopt},
+      {"listened_at 0", "plogx mark 1\nlistened_at 0\nsame_second 1\n", ListenMark{true, 0, 1}},
       {"a sign", "plogx mark 1\nlistened_at -5\nsame_second 1\n", std::nullopt},
       {"no number", "plogx mark 1\nlistened_at \nsame_second 1\n", std::nullopt},
       {"19 digits", "plogx mark 1\nlistened_at 1234567890123456789\nsame_second 1\n", std::nullopt},
