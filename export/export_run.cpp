@@ -148,6 +148,12 @@ class Run {
   }
   std::string Reason(uint32_t error_code) { return system_.ErrorText(error_code); }
   int RefuseOutput(const std::string& name, IoResult looked, const FileFacts& facts);
+  bool SameFile(const std::string& one, const std::string& other) {
+    FileFacts first, second;
+    return files_.Inspect(ShortText(one), &first).ok && first.kind == FileKind::Regular &&
+           files_.Inspect(ShortText(other), &second).ok && second.kind == FileKind::Regular &&
+           first.identity == second.identity;
+  }
   int LoadMark(const ExportOptions& options, const FileFacts& log, const FileFacts& output,
                ListenMark* mark, bool* exists);
 
@@ -316,6 +322,10 @@ int Run::Export(const ExportOptions& options) {
       return Fail(kExitOutput,
                   "cannot write " + shown_output + ": " + Reason(committed.error_code));
     }
+  }
+  if (marked && !mark_exists && to_file && SameFile(options.since_mark, options.output)) {
+    // Two names of one file that neither existed before (new.jsonl, ./new.jsonl).
+    return Fail(kExitUsage, "the mark " + options.since_mark + " is the output " + options.output);
   }
   if (marked && (!mark_exists || since.last() != mark)) {
     IoResult saved = WriteListenMark(files_, options.since_mark, since.last());

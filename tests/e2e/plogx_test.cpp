@@ -491,6 +491,12 @@ TEST_F(PlogxTest, EachExportSinceTheMarkHoldsOnlyWhatIsNew) {
   EXPECT_EQ(refused.exit_code, 2);
   EXPECT_EQ(refused.err, "plogx: cannot read mark " + mark + ": it is not a mark of plogx\n");
   EXPECT_EQ(ReadWholeFile(mark), "my notes\n");
+  const std::string new_file = File("new.txt"), same_file = JoinPath(File("."), "new.txt");
+  ProgramResult the_output = RunProgram("plogx", {"--since-mark", new_file, "-o", same_file, log_});
+  EXPECT_EQ(the_output.exit_code, 1);
+  EXPECT_EQ(the_output.err, "plogx: the mark " + new_file + " is the output " + same_file + "\n");
+  EXPECT_EQ(ReadWholeFile(new_file).value_or("").substr(0, 10), kCsvHeader.substr(0, 10))
+      << "the export stays, and no mark takes its place";
   ProgramResult the_log = RunProgram("plogx", {"--since-mark", log_, log_});
   EXPECT_EQ(the_log.exit_code, 3);
   EXPECT_EQ(the_log.err,
