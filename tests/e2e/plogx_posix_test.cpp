@@ -298,6 +298,7 @@ TEST_F(PlogxPosixTest, ExhaustedMemoryEndsTheRunWithCode3) {
 
 // The new export has no name until it takes FILE's place: plogx killed at any
 // moment of its run leaves the older export or the new one, and nothing else.
+// The mark of --since-mark moves only after the whole export is in place.
 TEST_F(PlogxPosixTest, AKilledExportLeavesNothingBehind) {
   std::string plays;  // about 2 MB: a run of a good part of a second
   for (int i = 0; i < 100000; ++i) {
@@ -305,20 +306,28 @@ TEST_F(PlogxPosixTest, AKilledExportLeavesNothingBehind) {
         RecordBytes(PackDateTime({2026, 6, 1, 10, 0, 0}), "Artist - Title " + std::to_string(i));
   }
   ASSERT_TRUE(WriteWholeFile(log_, plays));
-  const std::string out = File("out.csv");
-  ASSERT_EQ(RunProgram("plogx", {"-o", out, log_}).exit_code, 0);
+  const std::string out = File("out.csv"), mark = File("mark");
+  const std::vector<std::string> arguments = {"--since-mark", mark, "-o", out, log_};
+  const std::string kNoListenYet = "plogx mark 1\n";
+  ASSERT_TRUE(WriteWholeFile(mark, kNoListenYet));
+  ASSERT_EQ(RunProgram("plogx", arguments).exit_code, 0);
   const std::string whole = ReadWholeFile(out).value_or("");
+  const std::string moved = ReadWholeFile(mark).value_or("");
+  ASSERT_EQ(moved.substr(moved.size() - 19), "same_second 100000\n");
   for (int kill_after_ms : {0, 5, 20, 50, 100, 200}) {
     SCOPED_TRACE(kill_after_ms);
     ASSERT_TRUE(WriteWholeFile(out, kCsvHeader));
-    auto plogx = StartProgram("plogx", {"-o", out, log_});
+    ASSERT_TRUE(WriteWholeFile(mark, kNoListenYet));
+    auto plogx = StartProgram("plogx", arguments);
     ASSERT_NE(plogx, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(kill_after_ms));
     plogx->Kill();
     plogx->Wait(RunOptions().timeout_ms);
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.csv", "play.log"}));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"mark", "out.csv", "play.log"}));
     const std::string left = ReadWholeFile(out).value_or("");
     EXPECT_TRUE(left == kCsvHeader || left == whole) << left.size() << " bytes";
+    const std::string left_mark = ReadWholeFile(mark).value_or("");
+    EXPECT_TRUE(left_mark == kNoListenYet || (left_mark == moved && left == whole)) << left_mark;
   }
 }
 
