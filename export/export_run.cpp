@@ -205,6 +205,9 @@ int Run::LoadMark(const ExportOptions& options, const FileFacts& log, const File
     return Fail(kExitOutput,
                 "will not write mark " + name + ": it is the play log " + options.play_log);
   }
+  if (options.output.empty() && system_.StreamMayReach(StandardStream::Output, name)) {
+    return Fail(kExitOutput, "will not write standard output: it is the mark " + name);
+  }
   if (name == options.output ||
       (regular && output.kind == FileKind::Regular && facts.identity == output.identity)) {
     return Fail(kExitUsage, "the mark " + name + " is the output " + options.output);

@@ -454,6 +454,13 @@ TEST_F(ExportRunTest, AMarkIsNeverTheLogTheOutputOrAnotherFile) {
     EXPECT_EQ(system_.out, "");
     EXPECT_EQ(files_.AllContents(), before);
   }
+  // `plogx --since-mark mark play.log >>mark`: the mark would take the export's place.
+  NewSystem();
+  files_.SetContents("mark", "");
+  system_.output_leads_into = "mark";
+  EXPECT_EQ(Run({"--since-mark", "mark", "play.log"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write standard output: it is the mark mark\n");
+  EXPECT_EQ(files_.Contents("mark"), "");
   NewSystem();
   files_.AddFolder("marks");
   EXPECT_EQ(Run({"--since-mark", "marks", "play.log"}), 2);
