@@ -107,7 +107,7 @@ class PlayQueue {
       return;
     }
     held_title_ = ShortText(title);
-    held_play_ = Play{stamp, *local, utc, -1, held_title_.view()};
+    held_play_ = Play{stamp, *local, utc, -1, held_title_.view(), {}, -1};
     held_ = true;
   }
 

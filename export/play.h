@@ -15,6 +15,10 @@ struct Play {
   // record of the log. May be negative when the clock was set back.
   int64_t seconds_to_next = -1;
   std::string_view stored_title;  // the title's bytes in the OEM code page, 1 to 255
+  // What only some inputs know: the album in UTF-8 (empty: unknown) and how
+  // long the track was played in milliseconds, pauses excluded (-1: unknown).
+  std::string_view album;
+  int64_t played_ms = -1;
 };
 
 // A stored title split at its first " - " into artist and title. A title
