@@ -112,9 +112,14 @@ void HtmlReport::Add(const Play& play) {
   if (plays_ == 0 || time < first_) first_ = time;
   if (plays_ == 0 || time > last_) last_ = time;
   ++plays_;
-  DateTimeParts civil = CivilFromTime(time);
-  ++months_[int64_t{civil.year} * 12 + civil.month - 1];
   int32_t day = static_cast<int32_t>(time / kSecondsPerDay);  // stamps begin in 1980
+  // Most plays fall on the day of the play before.
+  if (day != day_.day || plays_ == 1) {
+    DateTimeParts civil = CivilFromTime(time);
+    day_ = {day, civil.year, WeekdayOf(time), &months_[int64_t{civil.year} * 12 + civil.month - 1]};
+  }
+  ++*day_.month_plays;
+  int hour = static_cast<int>(time % kSecondsPerDay / 3600);
   size_t at = static_cast<size_t>(day - kFirstDay);
   if (at >= day_plays_.size()) day_plays_.resize(at + 4096);
   ++day_plays_[at];
@@ -122,7 +127,7 @@ void HtmlReport::Add(const Play& play) {
     if (at >= day_ms_.size()) day_ms_.resize(at + 4096);
     day_ms_[at] += play.played_ms;
   }
-  ++heat_[WeekdayOf(time)][civil.hour];
+  ++heat_[day_.weekday][hour];
   latest_day_ = std::max(latest_day_, day);
 
   Held& held = held_.Take([this](const Held& oldest) { Count(oldest); });
@@ -130,7 +135,7 @@ void HtmlReport::Add(const Play& play) {
   TitleParts parts = SplitTitle(play.stored_title);
   held.artist_length = static_cast<uint8_t>(parts.artist.size());
   held.artist_hash = parts.artist.empty() ? 0 : artists_.HashOf(parts.artist);
-  held.year = static_cast<int16_t>(civil.year);
+  held.year = static_cast<int16_t>(day_.year);
   held.day = day;
   held.stamp = play.stamp;
   held.album = TitleIndex::kNoItem;
@@ -138,7 +143,7 @@ void HtmlReport::Add(const Play& play) {
     std::string key(play.album.substr(0, 128));
     key.push_back(kAlbumArtist);
     key.append(parts.artist.substr(0, 255 - key.size()));
-    held.album = albums_.Count(key, play.stamp, civil.year);
+    held.album = albums_.Count(key, play.stamp, day_.year);
   }
   titles_.FetchSlot(held.title.hash);
   if (held.artist_length > 0) artists_.FetchSlot(held.artist_hash);

@@ -92,6 +92,13 @@ class HtmlReport : public ExportFormat {
   PlayCounts albums_;
   HoldBack<Held> held_;
   std::map<int64_t, int64_t> months_;  // year * 12 + month - 1 -> plays
+  // The local day of the last play added, and what it is.
+  struct Day {
+    int32_t day;
+    int year;
+    int weekday;
+    int64_t* month_plays;
+  } day_ = {};
   // Plays a local day, from 1980-01-01 (day 3652 since 1970), where stamps begin.
   static constexpr int32_t kFirstDay = 3652;
   std::vector<int32_t> day_plays_;

@@ -168,16 +168,18 @@ constexpr char kScript[] = R"(<script>
       if (n > 0 && (busiest < 0 || n > at(data.plays, busiest))) busiest = day;
     }
     var figures = make('dl', 'figures');
-    function figure(name, value) {
-      var box = make('div');
+    function figure(name, value, note) {
+      var box = make('div'), dd = make('dd');
       box.appendChild(make('dt', '', name));
-      box.appendChild(make('dd', '', value));
+      dd.appendChild(make('span', '', value));
+      if (note) dd.appendChild(make('small', '', note));
+      box.appendChild(dd);
       figures.appendChild(box);
     }
     figure('Plays', grouped(plays));
     figure('Days with plays', grouped(days));
     if (data.ms) figure('Hours listened', grouped(Math.round(ms / 3600000)));
-    figure('Busiest day', busiest < 0 ? 'none' : text(busiest) + ': ' + grouped(at(data.plays, busiest)));
+    if (busiest >= 0) figure('Busiest day', text(busiest), grouped(at(data.plays, busiest)) + ' plays');
     out.appendChild(figures);
     var box = make('div', 'calendar');
     out.appendChild(box);

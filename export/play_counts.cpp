@@ -17,6 +17,7 @@ PlayCounts::Ref PlayCounts::Count(std::string_view key, uint32_t hash, PackedDat
   }
   ThemeItem& item = index_[ref];
   if (item.at_least_ != static_cast<uint16_t>(year)) {
+    if (item.at_least_ > year) years_met_again_ = true;
     EndYear(ref);
     item.at_least_ = static_cast<uint16_t>(year);
     item.block_ = static_cast<uint32_t>(item.hits());
@@ -30,38 +31,45 @@ void PlayCounts::EndYear(Ref ref) {
   int year = item.at_least_;
   Candidate counted{ref, item.hits() - static_cast<int32_t>(item.block_), item.time()};
   bool is_new = item.block_ == 0;
-  Year& figures = years_[year];
-  ++figures.keys;
-  Offer(year_top_[year], counted, kTopRows);
+  size_t at = static_cast<size_t>(year - 1980);
+  if (at >= year_rows_.size()) year_rows_.resize(at + 1);
+  YearRows& rows = year_rows_[at];
+  ++rows.figures.keys;
+  Offer(rows.top, counted, kTopRows, years_met_again_);
   if (is_new) {
-    ++figures.new_keys;
-    Offer(year_new_top_[year], counted, kTopRows);
+    ++rows.figures.new_keys;
+    Offer(rows.new_top, counted, kTopRows, years_met_again_);
   }
 }
 
 void PlayCounts::End() {
   for (Ref ref : refs_) EndYear(ref);
-  for (auto& [year, figures] : years_) {
-    figures.top = Shown(year_top_[year]);
-    figures.new_top = Shown(year_new_top_[year]);
+  for (size_t at = 0; at < year_rows_.size(); ++at) {
+    YearRows& rows = year_rows_[at];
+    if (rows.figures.keys == 0) continue;
+    Year& year = years_[static_cast<int>(1980 + at)];
+    year = rows.figures;
+    year.top = Shown(rows.top);
+    year.new_top = Shown(rows.new_top);
   }
-  year_top_.clear();
-  year_new_top_.clear();
+  year_rows_.clear();
 }
 
-void PlayCounts::Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit) const {
+void PlayCounts::Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit,
+                       bool may_hold) const {
   auto before = [this](const Candidate& a, const Candidate& b) {
     if (a.plays != b.plays) return a.plays > b.plays;
     if (a.last != b.last) return a.last > b.last;
     return index_[a.ref].title() < index_[b.ref].title();
   };
   Candidate offered = key;
-  auto held = std::find_if(rows.begin(), rows.end(),
-                           [&key](const Candidate& row) { return row.ref == key.ref; });
-  if (held != rows.end()) {
-    // The key's plays met again in a year it was counted in already.
-    offered.plays += held->plays;
-    rows.erase(held);
+  if (may_hold) {
+    auto held = std::find_if(rows.begin(), rows.end(),
+                             [&key](const Candidate& row) { return row.ref == key.ref; });
+    if (held != rows.end()) {
+      offered.plays += held->plays;
+      rows.erase(held);
+    }
   }
   if (rows.size() == limit && !before(offered, rows.back())) return;
   rows.insert(std::upper_bound(rows.begin(), rows.end(), offered, before), offered);
@@ -80,7 +88,7 @@ std::vector<CountedKey> PlayCounts::Top(size_t rows) const {
   if (rows == 0) return {};
   for (Ref ref : refs_) {
     const ThemeItem& item = index_[ref];
-    Offer(top, Candidate{ref, item.hits(), item.time()}, rows);
+    Offer(top, Candidate{ref, item.hits(), item.time()}, rows, false);
   }
   return Shown(top);
 }
@@ -98,6 +106,6 @@ std::vector<CountedKey> PlayCounts::TopOf(const std::vector<Counted>& plays, siz
   *keys = order.size();
   std::vector<Candidate> top;
   if (rows == 0) return {};
-  for (Ref ref : order) Offer(top, counts[ref], rows);
+  for (Ref ref : order) Offer(top, counts[ref], rows, false);
   return Shown(top);
 }

@@ -82,15 +82,24 @@ class PlayCounts {
     int32_t plays;
     PackedDateTime last;
   };
-  // Offers a key to `rows`, kept best first and at most `limit` long.
-  void Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit) const;
+  // Offers a key to `rows`, kept best first and at most `limit` long; where
+  // `may_hold`, rows may hold the key already, and then it gains the plays.
+  void Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit,
+             bool may_hold) const;
+  struct YearRows {
+    Year figures;
+    std::vector<Candidate> top, new_top;
+  };
   // Ends the count of the item's year.
   void EndYear(Ref ref);
   std::vector<CountedKey> Shown(const std::vector<Candidate>& rows) const;
 
   TitleIndex index_;
   std::vector<Ref> refs_;  // every key's item, in order of first play
-  std::map<int, std::vector<Candidate>> year_top_, year_new_top_;
+  // By the year's distance from 1980, where stamps begin.
+  std::vector<YearRows> year_rows_;
+  // Set once a key's play comes in a year before one it was played in.
+  bool years_met_again_ = false;
   std::map<int, Year> years_;
 };
 
