@@ -111,7 +111,7 @@ constexpr char kScript[] = R"(<script>
     if (content) e.textContent = content;
     return e;
   }
-  // Weeks as columns, Monday on top; a month's name over its first week.
+  // Weeks as columns, Monday on top; a month's name over its weeks.
   function calendar(box, from, to) {
     box.textContent = '';
     var start = from - (from + 3) % 7, weeks = Math.floor((to - start) / 7) + 1;
@@ -125,7 +125,7 @@ constexpr char kScript[] = R"(<script>
     }
     marks.forEach(function (m, i) {
       var end = i + 1 < marks.length ? marks[i + 1][0] : weeks;
-      if (end <= m[0]) return;
+      if (end - m[0] < 2) return;  // a name wider than its one week would be cut
       var label = make('b', '', MONTHS[m[1]]);
       label.style.gridColumn = (m[0] + 1) + ' / ' + (end + 1);
       label.style.gridRow = '1';

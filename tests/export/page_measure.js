@@ -6,7 +6,9 @@
 // than Chromium's smallest window), the findings go into the page around it.
 (function () {
   'use strict';
-  var found = {rendered_ms: performance.now(), periods: {}, range: {}, calendars: 0};
+  // From the start of the load to the page laid out, scripts run.
+  document.body.getBoundingClientRect();
+  var found = {rendered_ms: performance.now(), periods: {}, range: {}};
   function visible(e) { return e.getClientRects().length > 0; }
   function overlaps(a, b) {
     return a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
