@@ -158,8 +158,8 @@ void HtmlReport::Count(const Held& play) {
   Recent recent{play.day, play.stamp, titles_.Count(title, play.title.hash, play.stamp, play.year),
                 TitleIndex::kNoItem, play.album};
   if (play.artist_length > 0) {
-    recent.artist =
-        artists_.Count(title.substr(0, play.artist_length), play.artist_hash, play.stamp, play.year);
+    recent.artist = artists_.Count(title.substr(0, play.artist_length), play.artist_hash,
+                                   play.stamp, play.year);
   }
   if (play.day <= latest_day_ - kRecentDays) return;
   recent_.push_back(recent);
@@ -203,8 +203,12 @@ void HtmlReport::AppendAlbum(std::string_view key) {
 }
 
 void HtmlReport::WriteFigure(const char* name, const std::string& value) {
-  out_.text().append("<div><dt>").append(name).append("</dt><dd>").append(value).append(
-      "</dd></div>\n");
+  out_.text()
+      .append("<div><dt>")
+      .append(name)
+      .append("</dt><dd>")
+      .append(value)
+      .append("</dd></div>\n");
 }
 
 void HtmlReport::WritePeriodFigures(const Period& period) {
@@ -322,13 +326,15 @@ void HtmlReport::WriteMonthChart() {
              Grouped(value).c_str());
     page.append(piece);
   }
-  snprintf(piece, sizeof(piece),
-           "</div>\n<div class=\"plot\"><svg viewBox=\"0 0 %lld %lld\" preserveAspectRatio=\"none\" "
-           "role=\"img\" aria-label=\"Plays per month\">\n",
-           static_cast<long long>(slots * 10), static_cast<long long>(axis_top));
+  snprintf(
+      piece, sizeof(piece),
+      "</div>\n<div class=\"plot\"><svg viewBox=\"0 0 %lld %lld\" preserveAspectRatio=\"none\" "
+      "role=\"img\" aria-label=\"Plays per month\">\n",
+      static_cast<long long>(slots * 10), static_cast<long long>(axis_top));
   page.append(piece);
   for (int64_t value = step; value < axis_top; value += step) {
-    snprintf(piece, sizeof(piece), "<line class=\"grid\" x1=\"0\" x2=\"%lld\" y1=\"%lld\" y2=\"%lld\"/>",
+    snprintf(piece, sizeof(piece),
+             "<line class=\"grid\" x1=\"0\" x2=\"%lld\" y1=\"%lld\" y2=\"%lld\"/>",
              static_cast<long long>(slots * 10), static_cast<long long>(axis_top - value),
              static_cast<long long>(axis_top - value));
     page.append(piece);
@@ -352,8 +358,8 @@ void HtmlReport::WriteMonthChart() {
     double middle = (static_cast<double>(i) + 0.5) / static_cast<double>(slots);
     if (month_step > 0 && month % month_step == 0) months.push_back({middle, kMonths[month]});
     if (month == 0 || i == 0) {
-      years.push_back({month_step > 0 ? middle : static_cast<double>(i) / slots,
-                       std::to_string(year)});
+      years.push_back(
+          {month_step > 0 ? middle : static_cast<double>(i) / slots, std::to_string(year)});
     }
     out_.Written();
   }
@@ -486,8 +492,9 @@ void HtmlReport::End() {
   }
   page.append("</h1>\n");
   if (plays_ > 0) {
-    page.append("<nav class=\"periods\"><a href=\"#all\">All time</a><a href=\"#last30\">"
-                "Last 30 days</a>");
+    page.append(
+        "<nav class=\"periods\"><a href=\"#all\">All time</a><a href=\"#last30\">"
+        "Last 30 days</a>");
     for (auto year = titles_.years().rbegin(); year != titles_.years().rend(); ++year) {
       std::string name = std::to_string(year->first);
       page.append("<a href=\"#y").append(name).append("\">").append(name).append("</a>");
@@ -505,8 +512,7 @@ void HtmlReport::End() {
         "<label>First day <input type=\"date\" name=\"from\" value=\"" +
         DateOf(latest_day_ - kRecentDays * 3 + 1) +
         "\"></label><label>Last day <input type=\"date\" name=\"to\" value=\"" +
-        DateOf(latest_day_) +
-        "\"></label></form>\n<div class=\"result\"></div>\n</section>\n");
+        DateOf(latest_day_) + "\"></label></form>\n<div class=\"result\"></div>\n</section>\n");
     WriteDays();
     out_.Append(kPageScript);
   }

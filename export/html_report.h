@@ -102,8 +102,8 @@ class HtmlReport : public ExportFormat {
   // Plays a local day, from 1980-01-01 (day 3652 since 1970), where stamps begin.
   static constexpr int32_t kFirstDay = 3652;
   std::vector<int32_t> day_plays_;
-  std::vector<int64_t> day_ms_;        // milliseconds played a day, where known
-  std::deque<Recent> recent_;          // the plays within 30 days of the latest
+  std::vector<int64_t> day_ms_;  // milliseconds played a day, where known
+  std::deque<Recent> recent_;    // the plays within 30 days of the latest
   int32_t latest_day_ = 0;
   int64_t heat_[7][24] = {};  // Monday first, hour of the local time
   std::string utf8_;

@@ -71,8 +71,7 @@ class PlayCounts {
   };
   // The same over `plays`, in log order; `keys` is set to how many distinct
   // keys they name.
-  std::vector<CountedKey> TopOf(const std::vector<Counted>& plays, size_t rows,
-                                size_t* keys) const;
+  std::vector<CountedKey> TopOf(const std::vector<Counted>& plays, size_t rows, size_t* keys) const;
   // Each year with a play, after End.
   const std::map<int, Year>& years() const { return years_; }
 
@@ -84,8 +83,7 @@ class PlayCounts {
   };
   // Offers a key to `rows`, kept best first and at most `limit` long; where
   // `may_hold`, rows may hold the key already, and then it gains the plays.
-  void Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit,
-             bool may_hold) const;
+  void Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit, bool may_hold) const;
   struct YearRows {
     Year figures;
     std::vector<Candidate> top, new_top;

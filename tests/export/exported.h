@@ -14,8 +14,8 @@
 // A play of `stored_title` at the local time `local` and the UTC moment `utc`.
 inline Play PlayOf(std::string_view stored_title, WallClockTime local = 0, int64_t utc = 0,
                    int64_t seconds_to_next = -1) {
-  return Play{static_cast<PackedDateTime>(local), local, utc, seconds_to_next, stored_title, {},
-              -1};
+  return Play{
+      static_cast<PackedDateTime>(local), local, utc, seconds_to_next, stored_title, {}, -1};
 }
 
 // Everything a format of type `Format` writes for `plays`, in order, with the

@@ -41,8 +41,9 @@ bool Has(const std::string& text, const std::string& part) {
 TEST(HtmlReportTest, TitlesAreTextNeverMarkup) {
   std::string page = Page({"<script>alert('x')</script> & \"Co\" - Caf\x82\x01"});
   EXPECT_FALSE(Has(page, "<script>alert"));
-  EXPECT_TRUE(Has(page, "<div>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Co&quot; - "
-                        "Caf\xC3\xA9 </div></td>"));
+  EXPECT_TRUE(Has(page,
+                  "<div>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Co&quot; - "
+                  "Caf\xC3\xA9 </div></td>"));
 }
 
 TEST(HtmlReportTest, TopRowsByPlaysThenLatestPlay) {
@@ -55,8 +56,9 @@ TEST(HtmlReportTest, TopRowsByPlaysThenLatestPlay) {
   EXPECT_LT(a, b);
   EXPECT_LT(b, d);  // D and C once each; D was played last
   EXPECT_LT(d, c);
-  EXPECT_TRUE(Has(all, "<td class=\"rank\">1</td><td class=\"name\"><div>A - one</div></td><td "
-                       "class=\"count\">3</td>"));
+  EXPECT_TRUE(Has(all,
+                  "<td class=\"rank\">1</td><td class=\"name\"><div>A - one</div></td><td "
+                  "class=\"count\">3</td>"));
   EXPECT_TRUE(Has(all, "<td class=\"rank\">1</td><td class=\"name\"><div>A</div></td>"));
   EXPECT_TRUE(Has(all, "<title>Mon 10:00: 7 plays</title>"));
   EXPECT_TRUE(Has(all, "<title>Dec 2026: 7 plays</title>"));
@@ -74,14 +76,18 @@ TEST(HtmlReportTest, AnEmptyPeriodIsAPageWithoutCharts) {
 
 TEST(HtmlReportTest, EachYearHasItsFiguresTopRowsAndNewArtists) {
   std::string page = Exported<HtmlReport>({
-      PlayOn("Old - a", 2025, 12, 30), PlayOn("Old - a", 2025, 12, 30),
-      PlayOn("Old - b", 2025, 12, 31), PlayOn("Old - a", 2026, 1, 2),
-      PlayOn("New - c", 2026, 1, 2),   PlayOn("New - c", 2026, 1, 3, 23),
+      PlayOn("Old - a", 2025, 12, 30),
+      PlayOn("Old - a", 2025, 12, 30),
+      PlayOn("Old - b", 2025, 12, 31),
+      PlayOn("Old - a", 2026, 1, 2),
+      PlayOn("New - c", 2026, 1, 2),
+      PlayOn("New - c", 2026, 1, 3, 23),
   });
   EXPECT_TRUE(Has(page, "<h1>Play history<small>2025-12-30 to 2026-01-03</small></h1>"));
-  EXPECT_TRUE(Has(page, "<a href=\"#all\">All time</a><a href=\"#last30\">Last 30 days</a>"
-                        "<a href=\"#y2026\">2026</a><a href=\"#y2025\">2025</a>"
-                        "<a href=\"#range\">Range</a>"));
+  EXPECT_TRUE(Has(page,
+                  "<a href=\"#all\">All time</a><a href=\"#last30\">Last 30 days</a>"
+                  "<a href=\"#y2026\">2026</a><a href=\"#y2025\">2025</a>"
+                  "<a href=\"#range\">Range</a>"));
   struct Case {
     const char* id;
     std::vector<std::string> parts;
@@ -97,7 +103,8 @@ TEST(HtmlReportTest, EachYearHasItsFiguresTopRowsAndNewArtists) {
       {"y2026",
        {"<dt>Plays</dt><dd>3</dd>", "<dt>Distinct artists</dt><dd>2</dd>",
         "<dt>New artists</dt><dd>1</dd>", "<h3>New artists of the year</h3>",
-        "<td class=\"rank\">1</td><td class=\"name\"><div>New</div></td><td class=\"count\">2</td>"}},
+        "<td class=\"rank\">1</td><td class=\"name\"><div>New</div></td><td "
+        "class=\"count\">2</td>"}},
       {"all", {"<dt>Plays</dt><dd>6</dd>", "<dt>Days with plays</dt><dd>4</dd>"}},
   };
   for (const Case& c : kCases) {
@@ -113,16 +120,20 @@ TEST(HtmlReportTest, EachYearHasItsFiguresTopRowsAndNewArtists) {
 
 TEST(HtmlReportTest, TheLastThirtyDaysEndWithTheLastPlay) {
   std::string page = Exported<HtmlReport>({
-      PlayOn("A - early", 2026, 3, 1), PlayOn("A - early", 2026, 3, 1),
+      PlayOn("A - early", 2026, 3, 1),
+      PlayOn("A - early", 2026, 3, 1),
       PlayOn("B - edge", 2026, 3, 2),  // 30 days before the last play's day: left out
-      PlayOn("C - in", 2026, 3, 3), PlayOn("C - in", 2026, 4, 1), PlayOn("D - last", 2026, 4, 1),
+      PlayOn("C - in", 2026, 3, 3),
+      PlayOn("C - in", 2026, 4, 1),
+      PlayOn("D - last", 2026, 4, 1),
   });
   std::string recent = Period(page, "last30");
   EXPECT_TRUE(Has(recent, "<small>2026-03-03 to 2026-04-01</small>"));
   EXPECT_TRUE(Has(recent, "<dt>Plays</dt><dd>3</dd>"));
   EXPECT_TRUE(Has(recent, "<dt>Distinct titles</dt><dd>2</dd>"));
-  EXPECT_TRUE(Has(recent, "<td class=\"rank\">1</td><td class=\"name\"><div>C - in</div></td>"
-                          "<td class=\"count\">2</td>"));
+  EXPECT_TRUE(Has(recent,
+                  "<td class=\"rank\">1</td><td class=\"name\"><div>C - in</div></td>"
+                  "<td class=\"count\">2</td>"));
   EXPECT_FALSE(Has(recent, "edge"));
   EXPECT_FALSE(Has(recent, "early"));
 }
@@ -150,8 +161,9 @@ TEST(HtmlReportTest, AlbumsAndHoursOnlyWhereThePlaysTellThem) {
     EXPECT_EQ(Has(all, "<h3>Top albums</h3>"), c.albums);
     EXPECT_EQ(Has(all, "<dt>Hours listened</dt><dd>2</dd>"), c.hours);
     EXPECT_EQ(Has(Period(page, "y2026"), "<dt>Hours listened</dt><dd>2</dd>"), c.hours);
-    EXPECT_EQ(Has(all, "<div>Fi\xC3\xA8vre <span class=\"none\">by Band</span></div></td>"
-                       "<td class=\"count\">2</td>"),
+    EXPECT_EQ(Has(all,
+                  "<div>Fi\xC3\xA8vre <span class=\"none\">by Band</span></div></td>"
+                  "<td class=\"count\">2</td>"),
               c.albums);
     EXPECT_EQ(Has(page, "\"ms\":[7200000]"), c.hours);
   }
