@@ -1,17 +1,24 @@
-// The page of charts: one self-contained HTML file, made to be opened from
-// disk with nothing fetched (inline CSS and SVG, no script, no font from
-// elsewhere). It follows the system's light or dark scheme and reads on a
-// phone's width.
+// The page of the play history: one self-contained HTML file, made to be
+// opened from disk with nothing fetched (inline CSS, SVG and script, no font
+// from elsewhere). It follows the system's light or dark scheme and reads on
+// a phone's width.
 //
-// It shows the headline figures (plays, distinct titles, distinct artists,
-// first and last play, days with plays), plays per month as a bar chart, the
-// top 25 titles and the top 25 artists with their counts as bars, and plays by
-// weekday and hour as a heat map. Memory: one counter per distinct title and
-// per distinct artist, whatever the log's length.
+// Its headline names the period of the plays. A period is shown at a time,
+// picked on the page: all time (the figures, plays per month, the top titles,
+// artists and albums, plays by weekday and hour), the last 30 days up to the
+// last play, each year (its figures with the new artists and the busiest day,
+// a calendar of its days, its top lists and its new artists), and a range of
+// days chosen on the page (counted by the script from the plays per day).
+// Albums are shown where the plays tell them, hours listened where they tell
+// how long they played.
+//
+// Memory: one counter per distinct title, artist and album, the plays of one
+// day, and the plays of the last 30 days, whatever the log's length.
 #ifndef PLOG_EXPORT_HTML_REPORT_H_
 #define PLOG_EXPORT_HTML_REPORT_H_
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,10 +26,12 @@
 
 #include "export/export_format.h"
 #include "export/play_counts.h"
+#include "tally/hold_back.h"
 
 class HtmlReport : public ExportFormat {
  public:
-  static constexpr size_t kTopRows = 25;
+  static constexpr size_t kTopRows = PlayCounts::kTopRows;
+  static constexpr int kRecentDays = 30;
   // What every page begins with: its head up to the generator's name.
   static const std::string_view kOpening;
 
@@ -32,11 +41,46 @@ class HtmlReport : public ExportFormat {
   void End() override;
 
  private:
-  void WriteFigures();
+  // A play held back before its title and artist are counted.
+  struct Held {
+    HeldTitle title;
+    uint32_t artist_hash;
+    uint8_t artist_length;  // the artist is the title's first bytes; 0: none
+    int16_t year;
+    int32_t day;
+    PackedDateTime stamp;
+    PlayCounts::Ref album;
+  };
+  // A play of the last 30 days, as counted.
+  struct Recent {
+    int32_t day;
+    PackedDateTime stamp;
+    PlayCounts::Ref title, artist, album;
+  };
+  // The figures of a period of days, first to last.
+  struct Period {
+    int32_t first_day, last_day;
+    int64_t plays = 0, days = 0, ms = 0;
+    bool ms_known = false;
+    int32_t busiest_day = -1;
+  };
+
+  void Count(const Held& play);
+  Period PeriodOf(int32_t first_day, int32_t last_day) const;
+  void WriteFigure(const char* name, const std::string& value);
+  void WritePeriodFigures(const Period& period);
+  void WriteAllTime();
+  void WriteRecent();
+  void WriteYear(int year);
   void WriteMonthChart();
-  void WriteTopList(const char* heading, const PlayCounts& counts);
+  void WriteTopList(const char* heading, const std::vector<CountedKey>& rows, bool albums);
+  void WriteTopLists(const std::vector<CountedKey>& titles, const std::vector<CountedKey>& artists,
+                     const std::vector<CountedKey>& albums);
   void WriteHeatMap();
-  void AppendText(std::string_view stored);
+  void WriteDays();
+  void AppendStored(std::string_view stored);
+  void AppendAlbum(std::string_view key);
+  int32_t PlaysOn(int32_t day) const;
 
   const TitleText& text_;
   OutputBuffer& out_;
@@ -45,9 +89,22 @@ class HtmlReport : public ExportFormat {
   WallClockTime last_ = 0;
   PlayCounts titles_;
   PlayCounts artists_;
+  PlayCounts albums_;
+  HoldBack<Held> held_;
   std::map<int64_t, int64_t> months_;  // year * 12 + month - 1 -> plays
-  std::vector<bool> days_;             // local days since 1970 with a play
-  int64_t day_count_ = 0;
+  // The local day of the last play added, and what it is.
+  struct Day {
+    int32_t day;
+    int year;
+    int weekday;
+    int64_t* month_plays;
+  } day_ = {};
+  // Plays a local day, from 1980-01-01 (day 3652 since 1970), where stamps begin.
+  static constexpr int32_t kFirstDay = 3652;
+  std::vector<int32_t> day_plays_;
+  std::vector<int64_t> day_ms_;  // milliseconds played a day, where known
+  std::deque<Recent> recent_;    // the plays within 30 days of the latest
+  int32_t latest_day_ = 0;
   int64_t heat_[7][24] = {};  // Monday first, hour of the local time
   std::string utf8_;
 };

@@ -14,15 +14,6 @@ constexpr uint32_t kSeveralHits = 0xFFFFFFFF;
 // How many keys a search asks for at once (16 lines of memory).
 constexpr int32_t kFetchedKeys = 256;
 
-// A title into a held play eight bytes at a time, in place of memcpy: the
-// Windows C library's (msvcrt under Wine) costs a call and its set-up for
-// every play.
-void CopyTitle(std::string_view title, char* to) {
-  size_t i = 0;
-  for (; i + 8 <= title.size(); i += 8) std::memcpy(to + i, title.data() + i, 8);
-  for (; i < title.size(); ++i) to[i] = title[i];
-}
-
 uint32_t ProbeKey(const ThemeItem& item) { return item.hits() == 1 ? item.time() : kSeveralHits; }
 
 }  // namespace
@@ -38,35 +29,22 @@ ThemeTable::ThemeTable(size_t block_size, TitleIndex&& titles)
 void ThemeTable::AddPlay(std::string_view title, PackedDateTime time) {
   if (title.empty() || read_only_) return;
   title = title.substr(0, ShortText::kMaxLength);
-  if (held_ == kPlaysAhead) {
-    Count(plays_[oldest_]);
-    oldest_ = (oldest_ + 1) & (kPlaysAhead - 1);
-    --held_;
-  }
-  Play& play = plays_[(oldest_ + held_++) & (kPlaysAhead - 1)];
+  Play& play = held_.Take([this](const Play& oldest) { Count(oldest); });
   play.time = time;
-  play.hash = titles_.HashOf(title);
-  play.length = static_cast<uint8_t>(title.size());
-  CopyTitle(title, play.title);
-  titles_.FetchSlot(play.hash);
-  // The slot of the play half way back has come by now.
-  if (held_ > kPlaysAhead / 2) {
-    titles_.FetchItem(plays_[(oldest_ + held_ - 1 - kPlaysAhead / 2) & (kPlaysAhead - 1)].hash);
-  }
+  play.title.Set(title, titles_.HashOf(title));
+  titles_.FetchSlot(play.title.hash);
+  if (Play* back = held_.HalfWay()) titles_.FetchItem(back->title.hash);
 }
 
 void ThemeTable::CountHeld() {
-  for (; held_ > 0; --held_) {
-    Count(plays_[oldest_]);
-    oldest_ = (oldest_ + 1) & (kPlaysAhead - 1);
-  }
+  held_.CountAll([this](const Play& oldest) { Count(oldest); });
 }
 
 void ThemeTable::Count(const Play& play) {
-  std::string_view title(play.title, play.length);
+  std::string_view title = play.title.view();
   PackedDateTime time = play.time;
   TitleIndex::Place place;
-  Ref ref = titles_.Find(title, play.hash, &place);
+  Ref ref = titles_.Find(title, play.title.hash, &place);
   if (ref != TitleIndex::kNoItem) {
     ThemeItem& item = titles_[ref];
     item.CountPlay(time);

@@ -21,8 +21,8 @@
 //
 // Most of the time of a large tally goes into waiting for memory: for the
 // slot of a title in the index, then for its item. So AddTheme holds the last
-// few plays back, asks the memory for their slots and items ahead, and counts
-// each a few plays later, in the order they came. Every read of the table
+// few plays back (tally/hold_back.h), asks the memory for their slots and
+// items ahead, and counts each a few plays later, in the order they came. Every read of the table
 // (count, capacity, At, Search, Resort) counts the plays held back first, so
 // none sees the difference.
 //
@@ -40,6 +40,7 @@
 
 #include "common/packed_date_time.h"
 #include "common/short_text.h"
+#include "tally/hold_back.h"
 #include "tally/theme_item.h"
 #include "tally/title_hash.h"
 #include "tally/title_index.h"
@@ -106,17 +107,14 @@ class ThemeTable {
   // A play that AddTheme holds back.
   struct Play {
     PackedDateTime time;
-    uint32_t hash;
-    uint8_t length;
-    char title[ShortText::kMaxLength];
+    HeldTitle title;
   };
-  static constexpr size_t kPlaysAhead = 16;  // a power of 2
 
   ThemeTable(size_t block_size, TitleIndex&& titles);
   // Counting the plays held back changes nothing a reader can see, so the
   // readers, const, may do it (a table defined const holds none back).
   void CountHeldPlays() const {
-    if (held_ != 0) const_cast<ThemeTable*>(this)->CountHeld();
+    if (held_.held() != 0) const_cast<ThemeTable*>(this)->CountHeld();
   }
   void CountHeld();
   void Count(const Play& play);
@@ -152,9 +150,7 @@ class ThemeTable {
   int32_t count_ = 0;
   int32_t capacity_ = kInitialCapacity;
   TitleIndex titles_;
-  Play plays_[kPlaysAhead];
-  size_t oldest_ = 0;  // the first of the plays held back
-  size_t held_ = 0;    // how many
+  HoldBack<Play> held_;
   // Set by a Resort that left items without a position: their block numbers
   // are those of the old table's blocks, so counting them would write there.
   bool read_only_ = false;

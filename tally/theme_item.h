@@ -34,6 +34,9 @@ class ThemeItem {
 
  private:
   friend class ThemeTable;
+  // Its items never stand in a table, so it keeps the year it counts in the
+  // same two fields: the year in at_least_, the hits when it began in block_.
+  friend class PlayCounts;
 
   const char* title_;
   int32_t hits_;

@@ -449,7 +449,9 @@ TEST_F(PlogxTest, PageHoldsTheFiguresAndTopRows) {
                       "ber Alles"),
             std::string::npos);
   EXPECT_NE(page.find("Quote &quot;Q&quot;, comma - Tab and CR LF  end"), std::string::npos);
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+  // Its script is inline and nothing is fetched.
+  EXPECT_EQ(page.find(" src="), std::string::npos);
+  EXPECT_EQ(page.find("://"), std::string::npos);
   EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
 }
 

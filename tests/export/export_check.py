@@ -2,8 +2,9 @@
 """Checks of plogx's output by tools of their own (tests/export/*.sh).
 
   export_check.py make-log LOG EXPECTED     writes a play log and what its page must show
-  export_check.py check-page EXPECTED DOM PNG
-                                            checks the rendered DOM and the screenshot
+  export_check.py check-page EXPECTED DOM PNG [DOM PNG ...]
+                                            checks the rendered DOMs (measured by
+                                            page_measure.js) and their screenshots
   export_check.py check-listens LOG LISTENS parses each line of the JSON Lines as JSON and
                                             matches it with the log's plays (TZ=UTC)
   export_check.py check-csv LOG CSV         reads the CSV export with Python's csv module and
@@ -27,7 +28,10 @@ import zlib
 # Stored titles are code page 437 bytes.
 TITLES = [b'Daft Punk - One More Time', b'Caf\x82 Tacuba - Eres', b'Miles Davis - So What',
           b'Nina Simone - Feeling Good', b'No artist here', b'<b>Bold</b> & Co - Tag',
-          b'Back\\slash "quoted", comma - Tab\there\x01\x7f \xe4\xe8\r\nline']
+          b'Back\\slash "quoted", comma - Tab\there\x01\x7f \xe4\xe8\r\nline',
+          b'The Longest Named Orchestra of All - ' + b'an unusually long title that goes on ' * 5]
+# The days of the range the page is asked to count.
+RANGE = ('2026-01-01', '2026-03-31')
 
 
 def pack(t):
@@ -39,7 +43,7 @@ def pack(t):
 def make_log(log, expected):
     rnd = random.Random(7)
     t = datetime.datetime(2025, 11, 3, 8, 0, 0)
-    counts, days = {}, set()
+    counts, days, years, in_range = {}, set(), {}, []
     with open(log, 'wb') as f:
         for _ in range(3000):
             t += datetime.timedelta(seconds=rnd.randint(120, 30000))
@@ -47,6 +51,12 @@ def make_log(log, expected):
             f.write(pack(t) + bytes([len(title)]) + title)
             counts[title] = counts.get(title, 0) + 1
             days.add(t.date())
+            years[t.year] = years.get(t.year, 0) + 1
+            if RANGE[0] <= t.date().isoformat() <= RANGE[1]:
+                in_range.append(t.date())
+    on_day = {day: in_range.count(day) for day in in_range}
+    busiest = max(on_day.values())
+    busiest_day = min(day for day, n in on_day.items() if n == busiest)
     top = sorted(counts.items(), key=lambda item: -item[1])
     artists = {title.split(b' - ')[0] for title in counts if b' - ' in title}
     json.dump({'figures': {'Plays': '{:,}'.format(3000),
@@ -54,7 +64,11 @@ def make_log(log, expected):
                            'Distinct artists': str(len(artists)),
                            'Last play': t.strftime('%Y-%m-%d %H:%M'),
                            'Days with plays': '{:,}'.format(len(days))},
-               'top': [[title.decode('cp437'), '{:,}'.format(n)] for title, n in top[:3]]},
+               'top': [[title.decode('cp437'), '{:,}'.format(n)] for title, n in top[:3]],
+               'years': {str(year): '{:,}'.format(n) for year, n in years.items()},
+               'range': {'Plays': '{:,}'.format(len(in_range)),
+                         'Days with plays': str(len(set(in_range))),
+                         'Busiest day': '%s%d plays' % (busiest_day.isoformat(), busiest)}},
               open(expected, 'w'))
 
 
@@ -64,12 +78,17 @@ class Page(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.figures, self.rows, self.cell_class, self.key = {}, [], None, None
-        self.tables, self.scripts, self.svgs, self.text = 0, 0, 0, None
+        self.tables, self.scripts, self.fetched, self.svgs, self.text = 0, 0, 0, 0, None
+        self.measured, self.in_measured = '', False
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
         if tag == 'script':
             self.scripts += 1
+        if attrs.get('src') or attrs.get('href', '#').find('://') >= 0:
+            self.fetched += 1
+        if tag == 'pre' and attrs.get('id') == 'measured':
+            self.in_measured = True
         if tag == 'svg':
             self.svgs += 1
         if tag == 'table':
@@ -85,7 +104,11 @@ class Page(html.parser.HTMLParser):
         if tag == 'dt':
             self.key, self.text = self.text, None
         elif tag == 'dd':
-            self.figures[self.key], self.text = self.text, None
+            # The first figures are those of all time.
+            self.figures.setdefault(self.key, self.text)
+            self.text = None
+        elif tag == 'pre':
+            self.in_measured = False
         elif tag == 'td' and self.tables == 1 and self.text is not None:
             if self.cell_class in ('name', 'count'):
                 self.rows[-1].append(self.text)
@@ -94,6 +117,8 @@ class Page(html.parser.HTMLParser):
     def handle_data(self, data):
         if self.text is not None:
             self.text += data
+        if self.in_measured:
+            self.measured += data
 
 
 def png_pixels(path):
@@ -132,31 +157,67 @@ def png_pixels(path):
     return width, height, rows
 
 
-def check_page(expected, dom, png):
+def check_page(expected, *views):
+    """Each view is a DOM and a screenshot: the first at a desktop's width in the light scheme
+    with the range chosen, the second at a phone's in the dark scheme."""
     want = json.load(open(expected))
-    page = Page()
-    page.feed(open(dom, encoding='utf-8').read())
-    failures = []
-    for name, value in want['figures'].items():
-        if page.figures.get(name) != value:
-            failures.append('figure %s: %r, not %r' % (name, page.figures.get(name), value))
-    for i, row in enumerate(want['top']):
-        if i >= len(page.rows) or page.rows[i] != row:
-            failures.append('top row %d: %r, not %r' % (i + 1, page.rows[i:i + 1], row))
-    if page.scripts or page.svgs < 2:
-        failures.append('%d scripts and %d charts' % (page.scripts, page.svgs))
-    width, height, rows = png_pixels(png)
-    background = rows[0][0]
-    drawn = sum(1 for row in rows for pixel in row if pixel != background)
-    # The bars and the heat map's cells are blue.
-    blue = sum(1 for row in rows for r, g, b in row if b > r + 60 and b > g + 30)
-    if drawn < width * height // 25 or blue < width * height // 100:
-        failures.append('screenshot: %d drawn and %d blue of %d pixels' % (drawn, blue, width * height))
+    failures, notes = [], []
+    for view, (dom, png) in enumerate(zip(views[::2], views[1::2])):
+        page = Page()
+        page.feed(open(dom, encoding='utf-8').read())
+        measured = json.loads(page.measured)
+        where = '%s: ' % dom.rsplit('/', 1)[-1]
+        # The phone's view is a frame around the same page, which leaves only its findings.
+        for name, value in want['figures'].items() if view == 0 else ():
+            if page.figures.get(name) != value:
+                failures.append(where + 'figure %s: %r, not %r' % (name, page.figures.get(name), value))
+        for i, row in enumerate(want['top'] if view == 0 else ()):
+            if i >= len(page.rows) or page.rows[i] != row:
+                failures.append(where + 'top row %d: %r, not %r' % (i + 1, page.rows[i:i + 1], row))
+        if view == 0 and (page.scripts != 3 or page.fetched or page.svgs < 2):
+            failures.append(where + '%d scripts, %d things fetched and %d charts'
+                            % (page.scripts, page.fetched, page.svgs))
+        periods = measured['periods']
+        for year, plays in want['years'].items():
+            shown = periods.get('y' + year, {}).get('figures', {}).get('Plays')
+            if shown != plays:
+                failures.append(where + 'plays of %s: %r, not %r' % (year, shown, plays))
+        for name, period in sorted(periods.items()):
+            if period['lines'] > 2:
+                failures.append(where + '%s: a title on %d lines' % (name, period['lines']))
+            if period['smallest'] < 12:
+                failures.append(where + '%s: %r in %gpx' % (name, period['smallest_text'],
+                                                          period['smallest']))
+            if period['overlaps']:
+                failures.append(where + '%s: labels overlap: %s' % (name, period['overlaps']))
+            if name.startswith('y') and period['cells'] < 365:
+                failures.append(where + '%s: a calendar of %d days' % (name, period['cells']))
+        if periods['all']['labels'] < 3:
+            failures.append(where + 'all time: %d axis labels' % periods['all']['labels'])
+        if view == 0:
+            if measured['range'] != want['range']:
+                failures.append(where + 'range %r, not %r' % (measured['range'], want['range']))
+            if measured['range_cells'] != 90:
+                failures.append(where + 'range: a calendar of %d days' % measured['range_cells'])
+        # The light scheme's background is white, the dark one's nearly black.
+        light = measured['background'] == 'rgb(255, 255, 255)'
+        if light != (view == 0):
+            failures.append(where + 'background %s' % measured['background'])
+        width, height, rows = png_pixels(png)
+        background = rows[0][0]
+        drawn = sum(1 for row in rows for pixel in row if pixel != background)
+        # The bars and the heat map's cells are blue.
+        blue = sum(1 for row in rows for r, g, b in row if b > r + 60 and b > g + 30)
+        if drawn < width * height // 25 or blue < width * height // 100:
+            failures.append(where + 'screenshot: %d drawn and %d blue of %d pixels'
+                            % (drawn, blue, width * height))
+        notes.append('%s %d periods, rendered in %.0f ms' % (where, len(periods),
+                                                             measured['rendered_ms']))
     for failure in failures:
         print('page: ' + failure)
     if not failures:
-        print('page: figures, top rows and charts shown (%d of %d pixels drawn, %d blue)'
-              % (drawn, width * height, blue))
+        print('page: figures, top rows, periods, range, labels and charts as they must be; '
+              + '; '.join(notes))
     return 1 if failures else 0
 
 
@@ -292,4 +353,4 @@ if __name__ == '__main__':
     elif sys.argv[1] == 'check-sent':
         sys.exit(check_sent(sys.argv[2], sys.argv[3]))
     else:
-        sys.exit(check_page(*sys.argv[2:5]))
+        sys.exit(check_page(*sys.argv[2:]))

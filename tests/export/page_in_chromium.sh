@@ -1,8 +1,12 @@
 #!/bin/bash
 # Opens a page made by plogx --format html in headless Chromium (Debian's
-# chromium), once: from the rendered DOM, the headline figures and the top
-# rows must be those of the log; from a screenshot at a phone's width, the
-# charts must be drawn (not a blank page).
+# chromium) twice: at a desktop's width in the light scheme, and at a phone's
+# width (390 pixels) in the dark scheme; in the first, a range of days is
+# chosen in the page's form. page_measure.js, added to a copy of the page,
+# measures each period as laid out: no title on more than two lines, no text under 12
+# pixels, no axis or calendar label over another. From the DOM the figures,
+# the top rows, each year's plays and the range's figures must be those of
+# the log; the screenshots must show the charts (not a blank page).
 #
 #   tests/export/page_in_chromium.sh PLOGX
 #
@@ -20,13 +24,34 @@ trap 'rm -rf "$work"' EXIT
 
 python3 "$here/export_check.py" make-log "$work/play.log" "$work/expected.json"
 TZ=UTC "$plogx" --format html --code-page 437 -o "$work/page.html" "$work/play.log"
+# The measuring script goes right before the page's end, after the page's own.
+python3 - "$work/page.html" "$here/page_measure.js" "$work/measured.html" <<'END'
+import sys
+page, script = open(sys.argv[1]).read(), open(sys.argv[2]).read()
+open(sys.argv[3], 'w').write(page.replace('</body>', '<script>\n' + script + '</script>\n</body>'))
+END
+
+# Chromium's windows are at least 500 pixels wide, so the phone's width is a
+# frame's, in a page that takes its findings.
+cat >"$work/phone-frame.html" <<'END'
+<!DOCTYPE html><html><body style="margin:0"><iframe src="measured.html" width="390" height="2400"
+style="border:0; display:block"></iframe></body></html>
+END
 
 flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
-       --disable-component-update --disable-sync --user-data-dir="$work/profile"
-       --window-size=412,2200 --hide-scrollbars)
+       --disable-component-update --disable-sync --user-data-dir="$work/profile" --hide-scrollbars
+       --allow-file-access-from-files)
 # Chromium's sandbox refuses root; it stays on for everybody else.
 [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)
-chromium "${flags[@]}" --dump-dom --screenshot="$work/page.png" "file://$work/page.html" \
-  >"$work/dom.html" 2>"$work/chromium.log" || { cat "$work/chromium.log"; exit 1; }
+view() {  # name file width address extra-flags...
+  local name=$1 file=$2 width=$3 address=$4
+  shift 4
+  chromium "${flags[@]}" "$@" --window-size="$width,2400" --dump-dom \
+    --screenshot="$work/$name.png" "file://$work/$file$address" \
+    >"$work/$name.html" 2>"$work/chromium.log" || { cat "$work/chromium.log"; exit 1; }
+}
+view desktop measured.html 1280 '#check-range=2026-01-01..2026-03-31'
+view phone phone-frame.html 500 '' --force-dark-mode
 
-python3 "$here/export_check.py" check-page "$work/expected.json" "$work/dom.html" "$work/page.png"
+python3 "$here/export_check.py" check-page "$work/expected.json" \
+  "$work/desktop.html" "$work/desktop.png" "$work/phone.html" "$work/phone.png"
