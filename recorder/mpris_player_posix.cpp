@@ -14,20 +14,24 @@ namespace {
 
 constexpr std::string_view kPlayerPrefix = "org.mpris.MediaPlayer2.";
 constexpr char kPlayerPath[] = "/org/mpris/MediaPlayer2";
+constexpr char kRootInterface[] = "org.mpris.MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
-// Incoming messages nobody asked for (NameAcquired, replies that came too
-// late) are dropped at every look, at most this many, so none pile up.
-constexpr int kMaxDrained = 64;
-// A player's name that gets a new owner, and any signal at a player's path.
+constexpr char kBusName[] = "org.freedesktop.DBus";
+constexpr char kBusPath[] = "/org/freedesktop/DBus";
 constexpr char kOwnerChangedMatch[] =
     "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
     "member='NameOwnerChanged',arg0namespace='org.mpris.MediaPlayer2'";
+constexpr char kPropertiesChangedMatch[] =
+    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
+    "path='/org/mpris/MediaPlayer2'";
+constexpr char kSeekedMatch[] =
+    "type='signal',interface='org.mpris.MediaPlayer2.Player',member='Seeked',"
+    "path='/org/mpris/MediaPlayer2'";
 // Far more than any title needs (a stored title has at most 255 bytes, as
 // shown at most three times as many): longer metadata is dropped, so that
 // no player can make the recorder hold more.
 constexpr size_t kMostTextBytes = 16384;
-constexpr char kPlayerSignalMatch[] = "type='signal',path='/org/mpris/MediaPlayer2'";
 
 uint64_t NowMicroseconds() {
   timespec now;
@@ -35,14 +39,11 @@ uint64_t NowMicroseconds() {
   return static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
 }
 
-// The call's own time-out: what is left of the look, at least 1 us (0 would
-// mean sd-bus's default of 25 s). 0 when nothing is left.
+// What is left of the look; 0 when nothing is.
 uint64_t Left(uint64_t deadline) {
   uint64_t now = NowMicroseconds();
   return now >= deadline ? 0 : deadline - now;
 }
-
-bool NameBefore(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
 class ScopedMessage {
  public:
@@ -57,53 +58,103 @@ class ScopedMessage {
   sd_bus_message* message_;
 };
 
-// Whether a bus name after the prefix is the wanted player or one of its
+// Whether a bus name is a player's, and the wanted player or one of its
 // instances; every player when nothing is wanted.
 bool IsWanted(std::string_view name, std::string_view wanted) {
+  if (name.substr(0, kPlayerPrefix.size()) != kPlayerPrefix) return false;
+  name.remove_prefix(kPlayerPrefix.size());
   if (wanted.empty()) return true;
   if (name.substr(0, wanted.size()) != wanted) return false;
   return name.size() == wanted.size() || name[wanted.size()] == '.';
 }
 
-// Appends `text` with its control characters (a line end, a tab, an escape)
-// as blanks;
-// false, with nothing appended, where `*to` would grow past kMostTextBytes.
-bool AppendOnOneLine(const char* text, std::string* to) {
+// Appends `text`; false, with nothing appended, where `*to` would grow past
+// kMostTextBytes.
+bool AppendFitting(const char* text, std::string* to) {
   const size_t length = std::strlen(text);
   if (length > kMostTextBytes - std::min(to->size(), kMostTextBytes)) return false;
-  for (const char* at = text; *at != 0; ++at) {
-    *to += IsControlByte(static_cast<unsigned char>(*at)) ? ' ' : *at;
-  }
+  to->append(text, length);
   return true;
 }
 
+// Appends `text` with its control characters (a line end, a tab, an escape)
+// as blanks, so that it stays on one line.
+void AppendOnOneLine(const std::string& text, std::string* to) {
+  for (char c : text) *to += IsControlByte(static_cast<unsigned char>(c)) ? ' ' : c;
+}
+
 // Reads a variant of a string, or of an array of strings, at the message's
-// position; each non-empty string is appended to `*to`, after ", " from the
-// second one on. A variant of any other type is skipped. False where the
-// text would be longer than any title.
+// position into `*to`, the non-empty ones joined by ", ". A variant of any
+// other type is skipped. False where the text would be longer than any title
+// needs.
 bool ReadStrings(sd_bus_message* message, std::string* to) {
+  to->clear();
   char type = 0;
   const char* contents = nullptr;
   if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != 'v') return true;
-  if (std::strcmp(contents, "s") != 0 && std::strcmp(contents, "as") != 0) {
+  if (std::strcmp(contents, "s") != 0 && std::strcmp(contents, "as") != 0 &&
+      std::strcmp(contents, "o") != 0) {
     sd_bus_message_skip(message, "v");
     return true;
   }
-  bool array = contents[0] == 'a';
+  const bool array = contents[0] == 'a';
+  const char kind = array ? 's' : contents[0];
   if (sd_bus_message_enter_container(message, 'v', contents) <= 0) return true;
   if (array && sd_bus_message_enter_container(message, 'a', "s") <= 0) return true;
   const char* value = nullptr;
   bool fits = true;
-  while (fits && sd_bus_message_read_basic(message, 's', &value) > 0) {
+  while (fits && sd_bus_message_read_basic(message, kind, &value) > 0) {
     if (value[0] == 0) continue;
-    if (!to->empty()) *to += ", ";
-    fits = AppendOnOneLine(value, to);
+    if (!to->empty()) fits = AppendFitting(", ", to);
+    fits = fits && AppendFitting(value, to);
     if (!array) break;
   }
   if (!fits) return false;
   if (array) sd_bus_message_exit_container(message);
   sd_bus_message_exit_container(message);
   return true;
+}
+
+// Reads a variant of an integer or a double at the message's position; false,
+// with the variant skipped, for any other type.
+bool ReadNumber(sd_bus_message* message, double* number) {
+  char type = 0;
+  const char* contents = nullptr;
+  if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != 'v') return false;
+  union {
+    int64_t x;
+    uint64_t t;
+    int32_t i;
+    uint32_t u;
+    double d;
+  } value;
+  const char kind = contents[0];
+  if (std::strchr("xtiud", kind) == nullptr || contents[1] != 0 ||
+      sd_bus_message_enter_container(message, 'v', contents) <= 0) {
+    sd_bus_message_skip(message, "v");
+    return false;
+  }
+  bool read = sd_bus_message_read_basic(message, kind, &value) > 0;
+  sd_bus_message_exit_container(message);
+  switch (kind) {
+    case 'x': *number = static_cast<double>(value.x); break;
+    case 't': *number = static_cast<double>(value.t); break;
+    case 'i': *number = value.i; break;
+    case 'u': *number = value.u; break;
+    default: *number = value.d; break;
+  }
+  return read;
+}
+
+// A player's name after the prefix, without an instance suffix.
+std::string_view PlainName(std::string_view name) {
+  name.remove_prefix(std::min(name.size(), kPlayerPrefix.size()));
+  size_t instance = name.rfind(".instance");
+  if (instance == std::string_view::npos) return name;
+  std::string_view number = name.substr(instance + std::strlen(".instance"));
+  bool digits = !number.empty() && std::all_of(number.begin(), number.end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? name.substr(0, instance) : name;
 }
 
 }  // namespace
@@ -113,14 +164,16 @@ MprisPlayer::MprisPlayer(std::string wanted) : wanted_(std::move(wanted)) {}
 MprisPlayer::~MprisPlayer() { Disconnect(); }
 
 void MprisPlayer::Disconnect() {
-  // Without a flush: a bus that does not read must not hold the recorder.
+  // Without a flush: a bus that does not read must not hold the recorder. The
+  // calls not answered go with the connection.
   if (bus_ != nullptr) sd_bus_close_unref(bus_);
   bus_ = nullptr;
   // A new connection may be another session with other players.
-  known_.clear();
-  turn_.clear();
+  listed_ = listing_ = pinging_ = false;
+  names_.clear();
+  players_.clear();
+  calls_out_.clear();
   chosen_.clear();
-  chosen_title_.clear();
 }
 
 bool MprisPlayer::Connect(uint64_t deadline) {
@@ -131,7 +184,30 @@ bool MprisPlayer::Connect(uint64_t deadline) {
       bus_ = nullptr;
       return false;
     }
-    WatchChanges();
+    // Asynchronous: a bus that is slow to confirm must not hold the look.
+    // The bus takes them before the names are listed, so that no change
+    // after the list is missed. They go with the connection.
+    sd_bus_add_match_async(
+        bus_, nullptr, kOwnerChangedMatch,
+        [](sd_bus_message* message, void* self, sd_bus_error*) {
+          static_cast<MprisPlayer*>(self)->OnOwnerChanged(message);
+          return 0;
+        },
+        nullptr, this);
+    sd_bus_add_match_async(
+        bus_, nullptr, kPropertiesChangedMatch,
+        [](sd_bus_message* message, void* self, sd_bus_error*) {
+          static_cast<MprisPlayer*>(self)->OnPropertiesChanged(message);
+          return 0;
+        },
+        nullptr, this);
+    sd_bus_add_match_async(
+        bus_, nullptr, kSeekedMatch,
+        [](sd_bus_message* message, void* self, sd_bus_error*) {
+          static_cast<MprisPlayer*>(self)->OnSeeked(message);
+          return 0;
+        },
+        nullptr, this);
   }
   // The greeting and the Hello reply come in the background; a bus that
   // takes longer than the look is waited for again at the next look, until
@@ -150,59 +226,17 @@ bool MprisPlayer::Connect(uint64_t deadline) {
   return true;
 }
 
-void MprisPlayer::WatchChanges() {
-  // Asynchronous: a bus that is slow to confirm must not hold the look. The
-  // matches go with the connection.
-  sd_bus_message_handler_t on_signal = [](sd_bus_message* message, void* self, sd_bus_error*) {
-    MprisPlayer& player = *static_cast<MprisPlayer*>(self);
-    const char* sender = sd_bus_message_get_sender(message);
-    if (sender != nullptr && std::strcmp(sender, "org.freedesktop.DBus") == 0 &&
-        sd_bus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged") > 0) {
-      player.OnOwnerChanged(message);
-    } else {
-      player.OnPlayerSignal(message);
-    }
+struct MprisReplies {
+  static int Of(sd_bus_message* reply, void* self, sd_bus_error*) {
+    static_cast<MprisPlayer*>(self)->OnReply(reply);
     return 0;
-  };
-  sd_bus_add_match_async(bus_, nullptr, kOwnerChangedMatch, on_signal, nullptr, this);
-  sd_bus_add_match_async(bus_, nullptr, kPlayerSignalMatch, on_signal, nullptr, this);
-}
-
-void MprisPlayer::OnOwnerChanged(sd_bus_message* message) {
-  const char* name = nullptr;
-  if (sd_bus_message_read(message, "s", &name) <= 0) return;
-  size_t index = KnownAt(name);
-  if (index < known_.size() && known_[index].name == name) {
-    known_[index].silent = false;
-    known_[index].owner.clear();
   }
-}
+};
 
-void MprisPlayer::OnPlayerSignal(sd_bus_message* message) {
-  const char* sender = sd_bus_message_get_sender(message);
-  for (Known& known : known_) {
-    // A silent player whose owner is not known may be the one that signals.
-    if (known.silent && (known.owner.empty() || (sender != nullptr && known.owner == sender))) {
-      known.silent = false;
-    }
-  }
-}
-
-void MprisPlayer::DrainIncoming() {
-  for (int i = 0; i < kMaxDrained && sd_bus_process(bus_, nullptr) > 0; ++i) {
-  }
-}
-
-int MprisPlayer::Call(const char* destination, const char* path, const char* interface,
-                      const char* member, const char* first, const char* second, uint64_t deadline,
-                      sd_bus_message** reply) {
-  *reply = nullptr;
-  uint64_t left = std::min(Left(deadline), MprisPlayer::kCallMicroseconds);
-  full_wait_ = left == MprisPlayer::kCallMicroseconds;
-  if (left == 0 || calls_ >= kMaxBusCalls) {
-    full_wait_ = false;
-    return -ETIMEDOUT;
-  }
+bool MprisPlayer::Send(CallKind kind, const std::string& of, const char* destination,
+                       const char* path, const char* interface, const char* member,
+                       const char* first, const char* second) {
+  if (calls_ >= kMaxBusCalls) return false;
   ScopedMessage call;
   int result =
       sd_bus_message_new_method_call(bus_, call.out(), destination, path, interface, member);
@@ -210,213 +244,419 @@ int MprisPlayer::Call(const char* destination, const char* path, const char* int
     result = second != nullptr ? sd_bus_message_append(call.get(), "ss", first, second)
                                : sd_bus_message_append(call.get(), "s", first);
   }
-  if (result < 0) return result;
+  // sd-bus answers a call that is not answered in time itself, with an error.
+  if (result >= 0)
+    result =
+        sd_bus_call_async(bus_, nullptr, call.get(), MprisReplies::Of, this, kCallMicroseconds);
+  uint64_t cookie = 0;
+  if (result < 0 || sd_bus_message_get_cookie(call.get(), &cookie) < 0) return false;
   ++calls_;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  result = sd_bus_call(bus_, call.get(), left, &error, reply);
-  sd_bus_error_free(&error);
-  if (result < 0) *reply = nullptr;
-  return result;
-}
-
-bool MprisPlayer::ListPlayers(sd_bus_message** reply, uint64_t deadline) {
-  Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
-       nullptr, nullptr, deadline, reply);
-  if (*reply == nullptr || sd_bus_message_enter_container(*reply, 'a', "s") <= 0) return false;
-  players_.clear();
-  const char* name = nullptr;
-  while (sd_bus_message_read_basic(*reply, 's', &name) > 0) {
-    std::string_view view(name);
-    if (view.substr(0, kPlayerPrefix.size()) != kPlayerPrefix) continue;
-    if (IsWanted(view.substr(kPlayerPrefix.size()), wanted_)) players_.push_back(name);
-  }
-  // ListNames gives the names in no set order.
-  std::sort(players_.begin(), players_.end(), NameBefore);
+  calls_out_.emplace_back();
+  calls_out_.back().cookie = cookie;
+  calls_out_.back().kind = kind;
+  calls_out_.back().of.assign(of);
   return true;
 }
 
-size_t MprisPlayer::KnownAt(const char* name) const {
-  size_t low = 0, high = known_.size();
-  while (low < high) {
-    size_t middle = low + (high - low) / 2;
-    if (NameBefore(known_[middle].name.c_str(), name)) {
-      low = middle + 1;
-    } else {
-      high = middle;
+void MprisPlayer::SendAsks() {
+  for (Name& name : names_) {
+    if (!name.owner.empty() || name.asking) continue;
+    name.asking = Send(CallKind::Owner, name.name, kBusName, kBusPath, kBusName, "GetNameOwner",
+                       name.name.c_str(), nullptr);
+  }
+  const uint64_t now = NowMicroseconds();
+  for (Player& player : players_) {
+    if (player.asked == Asked::No && calls_ + 2 <= kMaxBusCalls) {
+      const char* owner = player.owner.c_str();
+      player.asking += Send(CallKind::PlayerProperties, player.owner, owner, kPlayerPath,
+                            kPropertiesInterface, "GetAll", kPlayerInterface, nullptr);
+      player.asking += Send(CallKind::RootProperties, player.owner, owner, kPlayerPath,
+                            kPropertiesInterface, "GetAll", kRootInterface, nullptr);
+      player.asked = Asked::Asking;
+    }
+    // A loop that the player does not signal: its position is asked once
+    // the carried one has passed the track's end, and only then.
+    if (player.known && player.status == "Playing" && player.length_us > 0 &&
+        !player.position_asked && PositionNow(player, now) >= player.length_us) {
+      player.position_asked =
+          Send(CallKind::Position, player.owner, player.owner.c_str(), kPlayerPath,
+               kPropertiesInterface, "Get", kPlayerInterface, "Position");
     }
   }
-  return low;
 }
 
-void MprisPlayer::UpdateKnown() {
-  next_known_.resize(players_.size());
-  for (size_t i = 0; i < players_.size(); ++i) {
-    const char* name = players_[i];
-    size_t old = KnownAt(name);
-    Known& next = next_known_[i];
-    const bool was_known = old < known_.size() && known_[old].name == name;
-    next.playing = was_known && known_[old].playing;
-    next.silent = was_known && known_[old].silent;
-    next.owner.assign(was_known ? known_[old].owner : std::string());
-    next.asked = false;
-    next.name.assign(name);  // into the capacity of a name kept from an earlier look
+void MprisPlayer::OnReply(sd_bus_message* reply) {
+  uint64_t cookie = 0;
+  if (sd_bus_message_get_reply_cookie(reply, &cookie) < 0) return;
+  auto call = std::find_if(calls_out_.begin(), calls_out_.end(),
+                           [cookie](const Call& c) { return c.cookie == cookie; });
+  if (call == calls_out_.end()) return;
+  const CallKind kind = call->kind;
+  // Kept for its capacity: the answered call goes to the end, out of use.
+  std::iter_swap(call, calls_out_.end() - 1);
+  Call& answered = calls_out_.back();
+  const bool failed = sd_bus_message_is_method_error(reply, nullptr) > 0;
+  const uint64_t now = NowMicroseconds();
+  Player* player = kind == CallKind::ListNames || kind == CallKind::Owner || kind == CallKind::Ping
+                       ? nullptr
+                       : PlayerOf(answered.of);
+  switch (kind) {
+    case CallKind::ListNames:
+      listing_ = false;
+      if (!failed) OnListed(reply);
+      break;
+    case CallKind::Owner: {
+      size_t at = NameAt(answered.of);
+      if (at < names_.size() && names_[at].name == answered.of) names_[at].asking = false;
+      const char* owner = nullptr;
+      // A name without an owner now has left the bus.
+      if (failed || sd_bus_message_read(reply, "s", &owner) <= 0) owner = "";
+      SetOwner(answered.of, owner);
+      break;
+    }
+    case CallKind::PlayerProperties:
+    case CallKind::RootProperties:
+      if (player == nullptr) break;
+      --player->asking;
+      if (failed && sd_bus_message_get_errno(reply) == ETIMEDOUT) {
+        // Not asked again until it signals or its name changes owner; until
+        // then not playing, unless it was the chosen one.
+        player->asked = Asked::Silent;
+        if (player->owner != chosen_) player->status.clear();
+      } else if (!failed && sd_bus_message_enter_container(reply, 'a', "{sv}") > 0) {
+        ReadProperties(reply, player, now);
+        if (kind == CallKind::PlayerProperties) player->known = true;
+      } else if (kind == CallKind::PlayerProperties) {
+        player->known = true;  // a player without the interface: not playing
+      }
+      if (player->asking == 0 && player->asked == Asked::Asking) player->asked = Asked::Answered;
+      break;
+    case CallKind::Position: {
+      int64_t position = 0;
+      if (player == nullptr || failed || sd_bus_message_read(reply, "v", "x", &position) <= 0) {
+        break;
+      }
+      SetPosition(player, position, now);
+      // A player that stays past the end is not asked again until it moves.
+      player->position_asked = player->length_us > 0 && position >= player->length_us;
+      break;
+    }
+    case CallKind::Ping:
+      pinging_ = false;
+      alive_ = !failed;
+      break;
   }
-  known_.swap(next_known_);
+  calls_out_.pop_back();
 }
 
-int MprisPlayer::IsPlaying(const char* player, uint64_t deadline) {
-  ScopedMessage reply;
-  int result = Call(player, kPlayerPath, kPropertiesInterface, "Get", kPlayerInterface,
-                    "PlaybackStatus", deadline, reply.out());
-  if (result < 0) return result;
-  const char* status = nullptr;
-  return sd_bus_message_read(reply.get(), "v", "s", &status) > 0 &&
-         std::strcmp(status, "Playing") == 0;
-}
-
-int MprisPlayer::Ask(size_t index, uint64_t deadline) {
-  Known& known = known_[index];
-  known.asked = true;
-  if (known.silent) {
-    known.playing = false;
-    return 0;
-  }
-  int playing = IsPlaying(known.name.c_str(), deadline);
-  known.playing = playing > 0;
-  ++status_calls_;
-  // Only a player given the whole wait of a call is silent; the chosen one
-  // keeps its play through a slow answer instead.
-  if (playing == -ETIMEDOUT && full_wait_ && known.name != chosen_) {
-    known.silent = true;
-    LearnOwner(index, deadline);
-  }
-  return playing;
-}
-
-void MprisPlayer::LearnOwner(size_t index, uint64_t deadline) {
-  Known& known = known_[index];
-  known.owner.clear();
-  ScopedMessage reply;
-  Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
-       known.name.c_str(), nullptr, deadline, reply.out());
-  const char* owner = nullptr;
-  if (reply.get() != nullptr && sd_bus_message_read(reply.get(), "s", &owner) > 0) {
-    known.owner.assign(owner);
+void MprisPlayer::OnListed(sd_bus_message* reply) {
+  if (sd_bus_message_enter_container(reply, 'a', "s") <= 0) return;
+  listed_ = true;
+  const char* name = nullptr;
+  while (sd_bus_message_read_basic(reply, 's', &name) > 0) {
+    if (!IsWanted(name, wanted_)) continue;
+    size_t at = NameAt(name);
+    if (at < names_.size() && names_[at].name == name) continue;
+    names_.emplace(names_.begin() + static_cast<std::ptrdiff_t>(at));
+    names_[at].name.assign(name);
   }
 }
 
-size_t MprisPlayer::FirstPlaying() const {
-  size_t index = 0;
-  while (index < known_.size() && !known_[index].playing) ++index;
-  return index;
+void MprisPlayer::OnOwnerChanged(sd_bus_message* message) {
+  const char* name = nullptr;
+  const char* old_owner = nullptr;
+  const char* new_owner = nullptr;
+  if (sd_bus_message_read(message, "sss", &name, &old_owner, &new_owner) <= 0) return;
+  // Before the list, the list tells.
+  if (!listed_ || !IsWanted(name, wanted_)) return;
+  SetOwner(name, new_owner);
 }
 
-void MprisPlayer::AskInTurn(uint64_t deadline) {
-  // On after the player asked last in turn, wherever the list has changed.
-  size_t start = KnownAt(turn_.c_str());
-  if (start < known_.size() && known_[start].name == turn_) ++start;
-  for (size_t step = 0; step < known_.size() && status_calls_ < kMaxStatusCalls; ++step) {
-    size_t index = (start + step) % known_.size();
-    if (known_[index].asked) continue;
-    Ask(index, deadline);
-    turn_ = known_[index].name;
+void MprisPlayer::SetOwner(const std::string& name, const char* owner) {
+  size_t at = NameAt(name);
+  const bool listed = at < names_.size() && names_[at].name == name;
+  if (owner[0] == 0) {
+    if (listed) names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(at));
+  } else {
+    if (!listed) {
+      names_.emplace(names_.begin() + static_cast<std::ptrdiff_t>(at));
+      names_[at].name.assign(name);
+    }
+    names_[at].owner.assign(owner);
+    if (PlayerOf(owner) == nullptr) {
+      players_.emplace_back();
+      players_.back().owner.assign(owner);
+    }
+  }
+  ForgetLeft();
+}
+
+void MprisPlayer::ForgetLeft() {
+  for (size_t i = players_.size(); i-- > 0;) {
+    const std::string& owner = players_[i].owner;
+    bool owns = std::any_of(names_.begin(), names_.end(),
+                            [&owner](const Name& name) { return name.owner == owner; });
+    if (!owns) players_.erase(players_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
-bool MprisPlayer::ReadTitle(const char* player, std::string* title, uint64_t deadline) {
-  ScopedMessage reply;
-  Call(player, kPlayerPath, kPropertiesInterface, "Get", kPlayerInterface, "Metadata", deadline,
-       reply.out());
-  sd_bus_message* message = reply.get();
-  if (message == nullptr || sd_bus_message_enter_container(message, 'v', "a{sv}") <= 0 ||
-      sd_bus_message_enter_container(message, 'a', "{sv}") <= 0) {
-    return false;
+void MprisPlayer::OnPropertiesChanged(sd_bus_message* message) {
+  const char* sender = sd_bus_message_get_sender(message);
+  Player* player = sender != nullptr ? PlayerOf(sender) : nullptr;
+  const char* interface = nullptr;
+  if (player == nullptr || sd_bus_message_read(message, "s", &interface) <= 0) return;
+  if (std::strcmp(interface, kPlayerInterface) != 0 && std::strcmp(interface, kRootInterface) != 0)
+    return;
+  if (sd_bus_message_enter_container(message, 'a', "{sv}") <= 0) return;
+  ReadProperties(message, player, NowMicroseconds());
+  sd_bus_message_exit_container(message);
+  // A property named without its value, or a player that did not answer
+  // before: all of it is asked again.
+  bool invalidated = false;
+  if (sd_bus_message_enter_container(message, 'a', "s") > 0) {
+    const char* name = nullptr;
+    while (!invalidated && sd_bus_message_read_basic(message, 's', &name) > 0) {
+      invalidated = std::strcmp(name, "PlaybackStatus") == 0 ||
+                    std::strcmp(name, "Metadata") == 0 || std::strcmp(name, "Rate") == 0 ||
+                    std::strcmp(name, "Identity") == 0;
+    }
   }
-  artist_.clear();
-  bool fits = true;
-  while (fits && sd_bus_message_enter_container(message, 'e', "sv") > 0) {
+  if ((invalidated && player->asked == Asked::Answered) || player->asked == Asked::Silent) {
+    player->asked = Asked::No;
+  }
+}
+
+void MprisPlayer::OnSeeked(sd_bus_message* message) {
+  const char* sender = sd_bus_message_get_sender(message);
+  Player* player = sender != nullptr ? PlayerOf(sender) : nullptr;
+  int64_t position = 0;
+  if (player == nullptr || sd_bus_message_read(message, "x", &position) <= 0) return;
+  SetPosition(player, position, NowMicroseconds());
+}
+
+void MprisPlayer::SetPosition(Player* player, int64_t position_us, uint64_t now) {
+  // mpv gives a position a little before 0 when it loops.
+  player->position_us = std::max<int64_t>(position_us, 0);
+  player->position_at_us = now;
+  player->position_asked = false;
+}
+
+int64_t MprisPlayer::PositionNow(const Player& player, uint64_t now) const {
+  if (player.position_us < 0 || player.status != "Playing") return player.position_us;
+  return player.position_us +
+         static_cast<int64_t>(static_cast<double>(now - player.position_at_us) * player.rate);
+}
+
+void MprisPlayer::ReadProperties(sd_bus_message* message, Player* player, uint64_t now) {
+  bool track_changed = false, position_given = false;
+  while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
     const char* key = nullptr;
     if (sd_bus_message_read_basic(message, 's', &key) <= 0) break;
-    if (std::strcmp(key, "xesam:title") == 0) {
-      title->clear();
-      fits = ReadStrings(message, title);
-    } else if (std::strcmp(key, "xesam:artist") == 0) {
-      artist_.clear();
-      fits = ReadStrings(message, &artist_);
+    double number = 0;
+    if (std::strcmp(key, "PlaybackStatus") == 0) {
+      // The position carried so far stays with the player; from a pause on,
+      // it stands still.
+      if (player->position_us >= 0) SetPosition(player, PositionNow(*player, now), now);
+      if (!ReadStrings(message, &scratch_title_)) scratch_title_.clear();
+      player->status.swap(scratch_title_);
+    } else if (std::strcmp(key, "Metadata") == 0) {
+      track_changed = ReadMetadata(message, player) || track_changed;
+    } else if (std::strcmp(key, "Position") == 0) {
+      position_given = ReadNumber(message, &number);
+      if (position_given) SetPosition(player, static_cast<int64_t>(number), now);
+    } else if (std::strcmp(key, "Rate") == 0) {
+      if (ReadNumber(message, &number) && number >= 0) {
+        if (player->position_us >= 0) SetPosition(player, PositionNow(*player, now), now);
+        player->rate = number;
+      }
+    } else if (std::strcmp(key, "Identity") == 0) {
+      if (!ReadStrings(message, &player->identity)) player->identity.clear();
     } else {
       sd_bus_message_skip(message, "v");
     }
     sd_bus_message_exit_container(message);
   }
-  if (!fits) {
-    title->clear();
+  // A new track starts at its beginning, unless the player said where.
+  if (track_changed && !position_given) SetPosition(player, 0, now);
+}
+
+bool MprisPlayer::ReadMetadata(sd_bus_message* message, Player* player) {
+  if (sd_bus_message_enter_container(message, 'v', "a{sv}") <= 0) {
+    sd_bus_message_skip(message, "v");
     return false;
   }
-  if (title->empty() || artist_.empty()) return true;
-  title->insert(0, " - ");
-  title->insert(0, artist_);
-  return true;
+  if (sd_bus_message_enter_container(message, 'a', "{sv}") <= 0) {
+    sd_bus_message_exit_container(message);
+    return false;
+  }
+  scratch_title_.clear();
+  scratch_artist_.clear();
+  scratch_album_.clear();
+  scratch_track_.clear();
+  int64_t length_us = -1;
+  bool fits = true;
+  while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
+    const char* key = nullptr;
+    if (sd_bus_message_read_basic(message, 's', &key) <= 0) break;
+    double number = 0;
+    if (!fits) {
+      sd_bus_message_skip(message, "v");
+    } else if (std::strcmp(key, "xesam:title") == 0) {
+      fits = ReadStrings(message, &scratch_title_);
+    } else if (std::strcmp(key, "xesam:artist") == 0) {
+      fits = ReadStrings(message, &scratch_artist_);
+    } else if (std::strcmp(key, "xesam:album") == 0) {
+      fits = ReadStrings(message, &scratch_album_);
+    } else if (std::strcmp(key, "mpris:trackid") == 0) {
+      fits = ReadStrings(message, &scratch_track_);
+    } else if (std::strcmp(key, "mpris:length") == 0) {
+      if (ReadNumber(message, &number) && number > 0) length_us = static_cast<int64_t>(number);
+    } else {
+      sd_bus_message_skip(message, "v");
+    }
+    sd_bus_message_exit_container(message);
+  }
+  sd_bus_message_exit_container(message);
+  sd_bus_message_exit_container(message);
+  if (!fits) {
+    // As a player that gave none; the chosen one keeps what it had.
+    if (player->owner == chosen_) return false;
+    scratch_title_.clear();
+    scratch_artist_.clear();
+    scratch_album_.clear();
+    scratch_track_.clear();
+    length_us = -1;
+  }
+  const bool changed = scratch_track_.empty()
+                           ? scratch_title_ != player->title || scratch_artist_ != player->artist ||
+                                 scratch_album_ != player->album
+                           : scratch_track_ != player->track_id;
+  player->title.swap(scratch_title_);
+  player->artist.swap(scratch_artist_);
+  player->album.swap(scratch_album_);
+  player->track_id.swap(scratch_track_);
+  player->length_us = length_us;
+  player->text.clear();
+  if (!player->title.empty() && !player->artist.empty()) {
+    AppendOnOneLine(player->artist, &player->text);
+    player->text += " - ";
+  }
+  AppendOnOneLine(player->title, &player->text);
+  return changed;
+}
+
+size_t MprisPlayer::NameAt(const std::string& name) const {
+  return static_cast<size_t>(
+      std::lower_bound(names_.begin(), names_.end(), name,
+                       [](const Name& known, const std::string& n) { return known.name < n; }) -
+      names_.begin());
+}
+
+MprisPlayer::Player* MprisPlayer::PlayerOf(const std::string& owner) {
+  for (Player& player : players_) {
+    if (player.owner == owner) return &player;
+  }
+  return nullptr;
+}
+
+const MprisPlayer::Player* MprisPlayer::PlayerOf(const std::string& owner) const {
+  return const_cast<MprisPlayer*>(this)->PlayerOf(owner);
+}
+
+const std::string* MprisPlayer::KeyOf(const std::string& owner) const {
+  const std::string* key = nullptr;
+  for (const Name& name : names_) {
+    if (name.owner == owner && (key == nullptr || name.name.size() < key->size())) {
+      key = &name.name;
+    }
+  }
+  return key;
+}
+
+bool MprisPlayer::ReadIncoming(uint64_t deadline) {
+  int processed = 1;
+  // A player that floods the bus with signals ends the look at its end.
+  while (processed > 0 && Left(deadline) > 0) processed = sd_bus_process(bus_, nullptr);
+  return processed >= 0 && sd_bus_is_open(bus_) > 0;
 }
 
 MprisFound MprisPlayer::Look(std::string* title) {
   title->clear();
   calls_ = 0;
-  status_calls_ = 0;
   const uint64_t deadline = NowMicroseconds() + kLookMicroseconds;
   if (!Connect(deadline)) return MprisFound::NoBus;
-  DrainIncoming();
-  ScopedMessage names;
-  bool listed = ListPlayers(names.out(), deadline);
-  if (sd_bus_is_open(bus_) <= 0) {
-    players_.clear();
+  // With no player chosen, a sign of life of the bus: its answer comes after
+  // every signal that the bus sent before it, and a bus too slow to give it
+  // finds nothing.
+  bool pinged = false;
+  if (listed_ && chosen_.empty() && !pinging_) {
+    pinged = pinging_ = Send(CallKind::Ping, std::string(), kBusName, kBusPath,
+                             "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr);
+    alive_ = false;
+  }
+  if (!listed_ && !listing_) {
+    listing_ = Send(CallKind::ListNames, std::string(), kBusName, kBusPath, kBusName, "ListNames",
+                    nullptr, nullptr);
+  }
+  bool open = ReadIncoming(deadline);
+  while (open) {
+    SendAsks();
+    if (calls_out_.empty() || Left(deadline) == 0) break;
+    sd_bus_wait(bus_, Left(deadline));
+    open = ReadIncoming(deadline);
+  }
+  if (!open) {
     Disconnect();
     return MprisFound::NoBus;
   }
-  if (!listed) {
-    // The bus is there but too slow to list the names: the play goes on.
-    players_.clear();
-    if (chosen_.empty()) return MprisFound::NoBus;
-    *title = chosen_title_;
-    return MprisFound::Player;
-  }
-  UpdateKnown();
-  players_.clear();  // its pointers die with the reply
 
-  // The chosen player first: a slow answer of it must not end its play.
-  bool kept = false;
-  size_t index = KnownAt(chosen_.c_str());
-  if (!chosen_.empty() && index < known_.size() && known_[index].name == chosen_) {
-    kept = Ask(index, deadline) == -ETIMEDOUT;
-    if (kept) known_[index].playing = true;
-  }
-  // A status from an earlier look may be old: the first one known to play is
-  // asked again, until one asked now still plays.
-  for (size_t first = FirstPlaying();
-       first < known_.size() && !known_[first].asked && status_calls_ < kMaxStatusCalls;
-       first = FirstPlaying()) {
-    Ask(first, deadline);
-  }
-  AskInTurn(deadline);
-
-  // Only a status asked in this look gets a title: one left from an earlier
-  // look that the calls did not reach may be stale, and is asked next time.
-  size_t choice = 0;
-  while (choice < known_.size() && !(known_[choice].playing && known_[choice].asked)) ++choice;
-  if (choice < known_.size()) {
-    const Known& player = known_[choice];
-    bool same = player.name == chosen_;
-    if ((same && kept) || (!ReadTitle(player.name.c_str(), title, deadline) && same)) {
-      *title = chosen_title_;
+  const Player* choice = nullptr;
+  for (const Name& name : names_) {
+    const Player* player = name.owner.empty() ? nullptr : PlayerOf(name.owner);
+    if (player != nullptr && player->status == "Playing") {
+      choice = player;
+      break;
     }
-    chosen_ = player.name;
+  }
+  if (choice != nullptr) {
+    title->assign(choice->text);
+    chosen_.assign(choice->owner);
   } else {
     chosen_.clear();
   }
-  chosen_title_ = *title;
-  if (sd_bus_is_open(bus_) <= 0) {
-    Disconnect();
-    return MprisFound::NoBus;
+  // The bus is there but too slow to answer: nothing is known of it.
+  if (!listed_ || (pinged && !alive_ && choice == nullptr)) return MprisFound::NoBus;
+  return names_.empty() ? MprisFound::NoPlayer : MprisFound::Player;
+}
+
+void MprisPlayer::AddPlayers(PlayersNow* players) const {
+  const uint64_t now = NowMicroseconds();
+  for (size_t i = 0; i < names_.size(); ++i) {
+    const std::string& owner = names_[i].owner;
+    const Player* player = owner.empty() ? nullptr : PlayerOf(owner);
+    // Each player once, at its first name.
+    if (player == nullptr || !player->known ||
+        std::any_of(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(i),
+                    [&owner](const Name& name) { return name.owner == owner; })) {
+      continue;
+    }
+    players->emplace_back();
+    PlayerNow& now_playing = players->back();
+    const std::string& key = *KeyOf(owner);
+    now_playing.key = key;
+    now_playing.name = player->identity.empty() ? std::string(PlainName(key)) : player->identity;
+    now_playing.source = "mpris";
+    now_playing.playback = player->status == "Playing"  ? Playback::Playing
+                           : player->status == "Paused" ? Playback::Paused
+                                                        : Playback::Stopped;
+    now_playing.artist = player->artist;
+    now_playing.title = player->title;
+    now_playing.album = player->album;
+    now_playing.track_id = player->track_id;
+    now_playing.length_ms = player->length_us < 0 ? -1 : player->length_us / 1000;
+    int64_t position = PositionNow(*player, now);
+    if (position >= 0 && player->length_us > 0) position = std::min(position, player->length_us);
+    now_playing.position_ms = position < 0 ? -1 : position / 1000;
+    now_playing.shown = player->text;
   }
-  DrainIncoming();
-  return known_.empty() ? MprisFound::NoPlayer : MprisFound::Player;
 }

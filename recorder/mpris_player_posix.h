@@ -1,41 +1,56 @@
-// The media player as MPRIS shows it on the session bus (Linux only), read
-// through sd-bus.
+// The media players as MPRIS shows them on the session bus (Linux only), read
+// through sd-bus by following what they signal.
 //
 // The players are the bus names "org.mpris.MediaPlayer2.*". The wanted name
-// (PLOGD_PLAYER) narrows them to the one whose name after that prefix equals
+// (PLOGD_PLAYER) narrows them to those whose name after that prefix equals
 // it or begins with it and a dot (an instance suffix, as "vlc.instance42" for
-// "vlc"). Of these, in bus-name order, the first whose PlaybackStatus is
-// "Playing" is chosen; its title text is the xesam:artist values joined by
-// ", ", then " - ", then xesam:title; without an artist just the title,
-// without a title the empty text. Players that are there but not playing give
-// the empty text, as a paused player's window does.
+// "vlc"); the other names are not followed at all. One process is one player
+// however many of these names it owns (VLC owns "...vlc" and
+// "...vlc.instance<pid>"): names are grouped by their unique owner, and the
+// player's key is the shortest of its names.
 //
-// A desktop may list many players (a browser has one per tab with media), so
-// a look does not ask them all: it keeps each listed player's last known
-// status and asks the player chosen at the last look, then the first one
-// known to play until one that it asked still does, then the others in turn,
-// carried on from look to look, up to kMaxStatusCalls in all. Only a status
-// asked in the same look gets a title, never one kept from before. With N
-// players each one is asked within about N / 3 looks; one not asked yet
-// counts as not playing, one that left the bus is forgotten.
+// The title text: of the names in bus-name order, the first whose player's
+// PlaybackStatus is "Playing" is chosen; its title text is the xesam:artist
+// values joined by ", ", then " - ", then xesam:title; without an artist just
+// the title, without a title the empty text. Players that are there but not
+// playing give the empty text, as a paused player's window does.
+//
+// The first look connects, subscribes to NameOwnerChanged of the players'
+// names and to PropertiesChanged and Seeked at the players' path, lists the
+// names once, asks the bus for the owner of each and each new owner once for
+// all of its properties (GetAll of org.mpris.MediaPlayer2.Player and of
+// org.mpris.MediaPlayer2). A name that gets an owner later is asked in the
+// same way. From then on a look only reads what came in, without waiting,
+// and answers from the state kept for each player. The exceptions, each one
+// call: a look with no player chosen asks the bus for a sign of life (so that
+// it sees every signal sent before it, and knows a bus that stopped
+// answering); a playing player whose position, carried forward by the
+// elapsed time times its Rate, has passed its track's length is asked for its
+// Position once (a loop that a player does not signal).
 //
 // The session bus is DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus.
 // Without one, or when it cannot be reached, a look finds nothing and the next
-// look tries to connect again, once. One look makes at most kMaxBusCalls
-// calls, each waiting at most kCallMicroseconds, all of them together at most
-// kLookMicroseconds. A player that does not answer in time counts as not
-// playing, except the one chosen at the last look: it keeps its title, and so
-// it does when the bus itself is too slow to list the names while the
-// connection stays open, so that a moment of load never breaks a play in two.
-// Metadata whose title text would be longer than any title needs is
-// dropped, as a player that gave none. Every message is freed within the look, and what stays is a
-// name and a status for each listed player, so memory stays flat however long the recorder runs.
+// look tries to connect again, once. One look sends at most kMaxBusCalls
+// calls (the rest wait for the next look), each answered within
+// kCallMicroseconds or given up, and waits at most kLookMicroseconds in all.
+// A player that does not answer counts as not playing and is asked again only
+// when it signals or its name changes owner; a player that was chosen keeps
+// its title as long as it signals nothing else, and so does the chosen player
+// when the bus itself is too slow to answer while the connection stays open,
+// so that a moment of load never breaks a play in two. Metadata whose title
+// text would be longer than any title needs is dropped: the chosen player
+// keeps its title, another one has none. What stays from look to look is a
+// name for each listed name and a state for each player, their strings
+// reused; a player that leaves is forgotten, so memory stays flat however long
+// the recorder runs.
 #ifndef PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 #define PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "recorder/player_now.h"
 
 struct sd_bus;
 struct sd_bus_message;
@@ -49,10 +64,7 @@ enum class MprisFound {
 
 class MprisPlayer {
  public:
-  // ListNames, the PlaybackStatus of at most four players, the owner of one
-  // that did not answer, one Metadata.
-  static constexpr int kMaxStatusCalls = 4;
-  static constexpr int kMaxBusCalls = kMaxStatusCalls + 3;
+  static constexpr int kMaxBusCalls = 64;
   static constexpr uint64_t kCallMicroseconds = 100000;
   static constexpr uint64_t kLookMicroseconds = 300000;
 
@@ -67,65 +79,90 @@ class MprisPlayer {
   // empty unless a player plays.
   MprisFound Look(std::string* title);
 
-  // Calls made by the last look, for the benchmark and the tests.
+  // Adds every player whose state the last look knew, in the order of their
+  // keys, source "mpris". `shown` is its title text whatever its status.
+  void AddPlayers(PlayersNow* players) const;
+
+  // Calls sent by the last look, for the benchmark and the tests.
   int LastBusCalls() const { return calls_; }
 
  private:
+  enum class Asked { No, Asking, Answered, Silent };
+  enum class CallKind { ListNames, Owner, PlayerProperties, RootProperties, Position, Ping };
+
+  struct Name {
+    std::string name;   // the whole bus name
+    std::string owner;  // its unique owner; empty until known
+    bool asking = false;
+  };
+  struct Player {
+    std::string owner;  // the unique name: what its signals come from
+    Asked asked = Asked::No;
+    bool known = false;  // its player properties have been read
+    int asking = 0;      // calls for its properties not answered yet
+    std::string status, artist, title, album, track_id, identity;
+    std::string text;          // the title text
+    int64_t length_us = -1;    // -1 where not known
+    int64_t position_us = -1;  // at position_at_us; -1 where not known
+    uint64_t position_at_us = 0;
+    double rate = 1.0;
+    bool position_asked = false;  // asked once since it passed the length
+  };
+  struct Call {
+    uint64_t cookie = 0;
+    CallKind kind = CallKind::Ping;
+    std::string of;  // the bus name (Owner) or the unique owner (the others)
+  };
+
   bool Connect(uint64_t deadline);
   // Closes the connection and forgets its players and the chosen one.
   void Disconnect();
-  void DrainIncoming();
-  // Calls `member`, with the string arguments `first` and `second` where they
-  // are not null.
-  // sd-bus's result: below 0 when refused, not answered in time
-  // (-ETIMEDOUT) or the bus is gone; `*reply` is then null.
-  int Call(const char* destination, const char* path, const char* interface, const char* member,
-           const char* first, const char* second, uint64_t deadline, sd_bus_message** reply);
-  bool ListPlayers(sd_bus_message** reply, uint64_t deadline);
-  // The index of the first player in known_ whose name is not before `name`.
-  size_t KnownAt(const char* name) const;
-  // Makes known_ the listed players, each with its last known status.
-  void UpdateKnown();
-  // 1 playing, 0 not playing, below 0 as Call.
-  int IsPlaying(const char* player, uint64_t deadline);
-  // Asks known_[index] for its status and keeps the answer (no answer: not
-  // playing); IsPlaying's result.
-  int Ask(size_t index, uint64_t deadline);
-  // The index in known_ of the first player known to play, or known_.size().
-  size_t FirstPlaying() const;
-  // Asks the players that are not asked yet in this look, in turn.
-  void AskInTurn(uint64_t deadline);
-  // False when the player gave no metadata.
-  bool ReadTitle(const char* player, std::string* title, uint64_t deadline);
-  // Asks the bus (not the player) for the owner of known_[index], so that a
-  // signal of that owner can end its silence.
-  void LearnOwner(size_t index, uint64_t deadline);
-  // Watches for players that change: a new owner of a player's name, and a
-  // signal of a player.
-  void WatchChanges();
+  // Sends `member` to `destination`, answered at OnReply; false when the
+  // look's calls are spent or the message could not be made.
+  // The string arguments `first` and `second` where they are not null.
+  bool Send(CallKind kind, const std::string& of, const char* destination, const char* path,
+            const char* interface, const char* member, const char* first, const char* second);
+  // Asks what is not known yet: the owners of new names, the properties of
+  // new players, the position of one past its track's end.
+  void SendAsks();
+  // Processes what came in, without waiting, until none is left or the look's
+  // time is up; false when the bus has gone.
+  bool ReadIncoming(uint64_t deadline);
+  friend struct MprisReplies;  // hands the replies to OnReply
+  void OnReply(sd_bus_message* reply);
+  void OnListed(sd_bus_message* reply);
   void OnOwnerChanged(sd_bus_message* message);
-  void OnPlayerSignal(sd_bus_message* message);
-
-  struct Known {
-    std::string name;
-    bool playing = false;  // its last answer; false until it is asked
-    bool asked = false;    // asked in this look
-    bool silent = false;   // gave no answer in time; not asked until it changes
-    std::string owner;     // of a silent player, its unique name where known
-  };
+  void OnPropertiesChanged(sd_bus_message* message);
+  void OnSeeked(sd_bus_message* message);
+  // Reads an a{sv} of the player's properties into `*player`.
+  void ReadProperties(sd_bus_message* message, Player* player, uint64_t now);
+  // Reads Metadata's variant; keeps the chosen player's title where it is too
+  // long. True where the track changed.
+  bool ReadMetadata(sd_bus_message* message, Player* player);
+  void SetPosition(Player* player, int64_t position_us, uint64_t now);
+  // Gives `name` the owner `owner` (empty: the name has none).
+  void SetOwner(const std::string& name, const char* owner);
+  size_t NameAt(const std::string& name) const;
+  Player* PlayerOf(const std::string& owner);
+  const Player* PlayerOf(const std::string& owner) const;
+  // The player's key: the shortest of its names.
+  const std::string* KeyOf(const std::string& owner) const;
+  // Forgets the players that own no name any more.
+  void ForgetLeft();
+  int64_t PositionNow(const Player& player, uint64_t now) const;
 
   std::string wanted_;
   sd_bus* bus_ = nullptr;
-  std::vector<const char*> players_;  // point into the ListNames reply; kept for its capacity
-  std::vector<Known> known_;          // the listed players, in bus-name order
-  std::vector<Known> next_known_;     // known_ being rebuilt; kept for its capacity
-  std::string turn_;                  // the player asked last in turn; the next one follows it
-  int status_calls_ = 0;              // status calls of this look
-  std::string artist_;                // kept for its capacity
-  std::string chosen_;                // the player chosen at the last look, or empty
-  std::string chosen_title_;          // its title then
+  bool listed_ = false;
+  bool listing_ = false;
+  bool pinging_ = false;
+  bool alive_ = false;           // the last sign of life asked for came
+  std::vector<Name> names_;      // the wanted names, in bus-name order
+  std::vector<Player> players_;  // one for each owner of names_
+  std::vector<Call> calls_out_;  // sent and not answered yet
+  std::string chosen_;           // the owner of the player chosen at the last look, or empty
+  std::string scratch_title_, scratch_artist_, scratch_album_, scratch_track_;  // reused
   int calls_ = 0;
-  bool full_wait_ = false;  // the last call could wait kCallMicroseconds
 };
 
 #endif  // PLOG_RECORDER_MPRIS_PLAYER_POSIX_H_

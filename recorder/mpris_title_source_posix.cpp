@@ -33,6 +33,14 @@ class PosixMprisTitleSource : public TitleSource {
     return PlayerState::Unreachable;
   }
 
+  void AddPlayers(PlayersNow* players) override {
+    try {
+      player_.AddPlayers(players);
+    } catch (const std::bad_alloc&) {
+      // As in Read: this step's listens only.
+    }
+  }
+
  private:
   CodePage& code_page_;
   MprisPlayer player_;
