@@ -264,13 +264,21 @@ void MprisPlayer::SendAsks() {
     name.asking = Send(CallKind::Owner, name.name, kBusName, kBusPath, kBusName, "GetNameOwner",
                        name.name.c_str(), nullptr);
   }
+  for (Name& name : names_) {
+    if (name.owner.empty() || !name.group.empty() || name.grouping) continue;
+    if (!Send(CallKind::Process, name.owner, kBusName, kBusPath, kBusName,
+              "GetConnectionUnixProcessID", name.owner.c_str(), nullptr)) {
+      continue;
+    }
+    for (Name& same : names_) same.grouping = same.grouping || same.owner == name.owner;
+  }
   const uint64_t now = NowMicroseconds();
   for (Player& player : players_) {
     if (player.asked == Asked::No && calls_ + 2 <= kMaxBusCalls) {
       const char* owner = player.owner.c_str();
-      player.asking += Send(CallKind::PlayerProperties, player.owner, owner, kPlayerPath,
+      player.asking += Send(CallKind::PlayerProperties, player.group, owner, kPlayerPath,
                             kPropertiesInterface, "GetAll", kPlayerInterface, nullptr);
-      player.asking += Send(CallKind::RootProperties, player.owner, owner, kPlayerPath,
+      player.asking += Send(CallKind::RootProperties, player.group, owner, kPlayerPath,
                             kPropertiesInterface, "GetAll", kRootInterface, nullptr);
       player.asked = Asked::Asking;
     }
@@ -279,7 +287,7 @@ void MprisPlayer::SendAsks() {
     if (player.known && player.status == "Playing" && player.length_us > 0 &&
         !player.position_asked && PositionNow(player, now) >= player.length_us) {
       player.position_asked =
-          Send(CallKind::Position, player.owner, player.owner.c_str(), kPlayerPath,
+          Send(CallKind::Position, player.group, player.owner.c_str(), kPlayerPath,
                kPropertiesInterface, "Get", kPlayerInterface, "Position");
     }
   }
@@ -297,9 +305,10 @@ void MprisPlayer::OnReply(sd_bus_message* reply) {
   Call& answered = calls_out_.back();
   const bool failed = sd_bus_message_is_method_error(reply, nullptr) > 0;
   const uint64_t now = NowMicroseconds();
-  Player* player = kind == CallKind::ListNames || kind == CallKind::Owner || kind == CallKind::Ping
-                       ? nullptr
-                       : PlayerOf(answered.of);
+  Player* player = kind == CallKind::PlayerProperties || kind == CallKind::RootProperties ||
+                           kind == CallKind::Position
+                       ? PlayerOf(answered.of)
+                       : nullptr;
   switch (kind) {
     case CallKind::ListNames:
       listing_ = false;
@@ -314,6 +323,17 @@ void MprisPlayer::OnReply(sd_bus_message* reply) {
       SetOwner(answered.of, owner);
       break;
     }
+    case CallKind::Process: {
+      uint32_t process = 0;
+      for (Name& name : names_) name.grouping = name.grouping && name.owner != answered.of;
+      // Where the bus cannot tell, each connection is a player of its own.
+      if (failed || sd_bus_message_read(reply, "u", &process) <= 0) {
+        SetGroup(answered.of, answered.of);
+      } else {
+        SetGroup(answered.of, "pid " + std::to_string(process));
+      }
+      break;
+    }
     case CallKind::PlayerProperties:
     case CallKind::RootProperties:
       if (player == nullptr) break;
@@ -322,7 +342,7 @@ void MprisPlayer::OnReply(sd_bus_message* reply) {
         // Not asked again until it signals or its name changes owner; until
         // then not playing, unless it was the chosen one.
         player->asked = Asked::Silent;
-        if (player->owner != chosen_) player->status.clear();
+        if (player->group != chosen_) player->status.clear();
       } else if (!failed && sd_bus_message_enter_container(reply, 'a', "{sv}") > 0) {
         ReadProperties(reply, player, now);
         if (kind == CallKind::PlayerProperties) player->known = true;
@@ -352,6 +372,7 @@ void MprisPlayer::OnReply(sd_bus_message* reply) {
 void MprisPlayer::OnListed(sd_bus_message* reply) {
   if (sd_bus_message_enter_container(reply, 'a', "s") <= 0) return;
   listed_ = true;
+  ping_due_us_ = 0;
   const char* name = nullptr;
   while (sd_bus_message_read_basic(reply, 's', &name) > 0) {
     if (!IsWanted(name, wanted_)) continue;
@@ -382,27 +403,61 @@ void MprisPlayer::SetOwner(const std::string& name, const char* owner) {
       names_.emplace(names_.begin() + static_cast<std::ptrdiff_t>(at));
       names_[at].name.assign(name);
     }
-    names_[at].owner.assign(owner);
-    if (PlayerOf(owner) == nullptr) {
-      players_.emplace_back();
-      players_.back().owner.assign(owner);
+    Name& changed = names_[at];
+    if (changed.owner != owner) {
+      changed.owner.assign(owner);
+      changed.group.clear();
+      changed.grouping = false;
+      // Another name of the same owner tells its player.
+      for (const Name& other : names_) {
+        if (&other != &changed && other.owner == changed.owner) {
+          changed.group = other.group;
+          changed.grouping = other.grouping;
+          break;
+        }
+      }
     }
   }
   ForgetLeft();
 }
 
+void MprisPlayer::SetGroup(const std::string& owner, const std::string& group) {
+  bool named = false;
+  for (Name& name : names_) {
+    if (name.owner != owner) continue;
+    name.group.assign(group);
+    named = true;
+  }
+  if (named && PlayerOf(group) == nullptr) {
+    players_.emplace_back();
+    players_.back().group.assign(group);
+    players_.back().owner.assign(owner);
+  }
+}
+
 void MprisPlayer::ForgetLeft() {
   for (size_t i = players_.size(); i-- > 0;) {
-    const std::string& owner = players_[i].owner;
-    bool owns = std::any_of(names_.begin(), names_.end(),
-                            [&owner](const Name& name) { return name.owner == owner; });
-    if (!owns) players_.erase(players_.begin() + static_cast<std::ptrdiff_t>(i));
+    const std::string& group = players_[i].group;
+    bool named = std::any_of(names_.begin(), names_.end(),
+                             [&group](const Name& name) { return name.group == group; });
+    if (!named) {
+      players_.erase(players_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    // A player whose connection it was asked at has left is asked at another.
+    Player& player = players_[i];
+    const Name* same_owner = nullptr;
+    const Name* same_group = nullptr;
+    for (const Name& name : names_) {
+      if (name.owner == player.owner) same_owner = &name;
+      if (name.group == group) same_group = &name;
+    }
+    if (same_owner == nullptr) player.owner = same_group->owner;
   }
 }
 
 void MprisPlayer::OnPropertiesChanged(sd_bus_message* message) {
-  const char* sender = sd_bus_message_get_sender(message);
-  Player* player = sender != nullptr ? PlayerOf(sender) : nullptr;
+  Player* player = PlayerOfSender(sd_bus_message_get_sender(message));
   const char* interface = nullptr;
   if (player == nullptr || sd_bus_message_read(message, "s", &interface) <= 0) return;
   if (std::strcmp(interface, kPlayerInterface) != 0 && std::strcmp(interface, kRootInterface) != 0)
@@ -427,8 +482,7 @@ void MprisPlayer::OnPropertiesChanged(sd_bus_message* message) {
 }
 
 void MprisPlayer::OnSeeked(sd_bus_message* message) {
-  const char* sender = sd_bus_message_get_sender(message);
-  Player* player = sender != nullptr ? PlayerOf(sender) : nullptr;
+  Player* player = PlayerOfSender(sd_bus_message_get_sender(message));
   int64_t position = 0;
   if (player == nullptr || sd_bus_message_read(message, "x", &position) <= 0) return;
   SetPosition(player, position, NowMicroseconds());
@@ -520,7 +574,7 @@ bool MprisPlayer::ReadMetadata(sd_bus_message* message, Player* player) {
   sd_bus_message_exit_container(message);
   if (!fits) {
     // As a player that gave none; the chosen one keeps what it had.
-    if (player->owner == chosen_) return false;
+    if (player->group == chosen_) return false;
     scratch_title_.clear();
     scratch_artist_.clear();
     scratch_album_.clear();
@@ -552,21 +606,29 @@ size_t MprisPlayer::NameAt(const std::string& name) const {
       names_.begin());
 }
 
-MprisPlayer::Player* MprisPlayer::PlayerOf(const std::string& owner) {
+MprisPlayer::Player* MprisPlayer::PlayerOf(const std::string& group) {
   for (Player& player : players_) {
-    if (player.owner == owner) return &player;
+    if (player.group == group) return &player;
   }
   return nullptr;
 }
 
-const MprisPlayer::Player* MprisPlayer::PlayerOf(const std::string& owner) const {
-  return const_cast<MprisPlayer*>(this)->PlayerOf(owner);
+const MprisPlayer::Player* MprisPlayer::PlayerOf(const std::string& group) const {
+  return const_cast<MprisPlayer*>(this)->PlayerOf(group);
 }
 
-const std::string* MprisPlayer::KeyOf(const std::string& owner) const {
+MprisPlayer::Player* MprisPlayer::PlayerOfSender(const char* sender) {
+  if (sender == nullptr) return nullptr;
+  for (const Name& name : names_) {
+    if (name.owner == sender) return name.group.empty() ? nullptr : PlayerOf(name.group);
+  }
+  return nullptr;
+}
+
+const std::string* MprisPlayer::KeyOf(const std::string& group) const {
   const std::string* key = nullptr;
   for (const Name& name : names_) {
-    if (name.owner == owner && (key == nullptr || name.name.size() < key->size())) {
+    if (name.group == group && (key == nullptr || name.name.size() < key->size())) {
       key = &name.name;
     }
   }
@@ -585,14 +647,15 @@ MprisFound MprisPlayer::Look(std::string* title) {
   calls_ = 0;
   const uint64_t deadline = NowMicroseconds() + kLookMicroseconds;
   if (!Connect(deadline)) return MprisFound::NoBus;
-  // With no player chosen, a sign of life of the bus: its answer comes after
-  // every signal that the bus sent before it, and a bus too slow to give it
-  // finds nothing.
+  // With no player chosen, a sign of life of the bus at the look after the
+  // one that listed the names, then once in kPingMicroseconds: a bus that
+  // stopped answering finds nothing, without a call every second.
   bool pinged = false;
-  if (listed_ && chosen_.empty() && !pinging_) {
+  if (listed_ && chosen_.empty() && !pinging_ && NowMicroseconds() >= ping_due_us_) {
     pinged = pinging_ = Send(CallKind::Ping, std::string(), kBusName, kBusPath,
                              "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr);
     alive_ = false;
+    ping_due_us_ = NowMicroseconds() + kPingMicroseconds;
   }
   if (!listed_ && !listing_) {
     listing_ = Send(CallKind::ListNames, std::string(), kBusName, kBusPath, kBusName, "ListNames",
@@ -612,7 +675,7 @@ MprisFound MprisPlayer::Look(std::string* title) {
 
   const Player* choice = nullptr;
   for (const Name& name : names_) {
-    const Player* player = name.owner.empty() ? nullptr : PlayerOf(name.owner);
+    const Player* player = name.group.empty() ? nullptr : PlayerOf(name.group);
     if (player != nullptr && player->status == "Playing") {
       choice = player;
       break;
@@ -620,7 +683,7 @@ MprisFound MprisPlayer::Look(std::string* title) {
   }
   if (choice != nullptr) {
     title->assign(choice->text);
-    chosen_.assign(choice->owner);
+    chosen_.assign(choice->group);
   } else {
     chosen_.clear();
   }
@@ -632,17 +695,17 @@ MprisFound MprisPlayer::Look(std::string* title) {
 void MprisPlayer::AddPlayers(PlayersNow* players) const {
   const uint64_t now = NowMicroseconds();
   for (size_t i = 0; i < names_.size(); ++i) {
-    const std::string& owner = names_[i].owner;
-    const Player* player = owner.empty() ? nullptr : PlayerOf(owner);
+    const std::string& group = names_[i].group;
+    const Player* player = group.empty() ? nullptr : PlayerOf(group);
     // Each player once, at its first name.
     if (player == nullptr || !player->known ||
         std::any_of(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(i),
-                    [&owner](const Name& name) { return name.owner == owner; })) {
+                    [&group](const Name& name) { return name.group == group; })) {
       continue;
     }
     players->emplace_back();
     PlayerNow& now_playing = players->back();
-    const std::string& key = *KeyOf(owner);
+    const std::string& key = *KeyOf(group);
     now_playing.key = key;
     now_playing.name = player->identity.empty() ? std::string(PlainName(key)) : player->identity;
     now_playing.source = "mpris";

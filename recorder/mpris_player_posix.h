@@ -5,9 +5,10 @@
 // (PLOGD_PLAYER) narrows them to those whose name after that prefix equals
 // it or begins with it and a dot (an instance suffix, as "vlc.instance42" for
 // "vlc"); the other names are not followed at all. One process is one player
-// however many of these names it owns (VLC owns "...vlc" and
-// "...vlc.instance<pid>"): names are grouped by their unique owner, and the
-// player's key is the shortest of its names.
+// however many of these names it owns, even on several connections (VLC owns
+// "...vlc" and "...vlc.instance<pid>", each on a connection of its own, and
+// signals on both): names are grouped by the process of their owner, as the
+// bus tells it, and the player's key is the shortest of its names.
 //
 // The title text: of the names in bus-name order, the first whose player's
 // PlaybackStatus is "Playing" is chosen; its title text is the xesam:artist
@@ -17,14 +18,15 @@
 //
 // The first look connects, subscribes to NameOwnerChanged of the players'
 // names and to PropertiesChanged and Seeked at the players' path, lists the
-// names once, asks the bus for the owner of each and each new owner once for
-// all of its properties (GetAll of org.mpris.MediaPlayer2.Player and of
+// names once, asks the bus for the owner of each and its process, and each
+// new player once for all of its properties (GetAll of org.mpris.MediaPlayer2.Player and of
 // org.mpris.MediaPlayer2). A name that gets an owner later is asked in the
 // same way. From then on a look only reads what came in, without waiting,
 // and answers from the state kept for each player. The exceptions, each one
-// call: a look with no player chosen asks the bus for a sign of life (so that
-// it sees every signal sent before it, and knows a bus that stopped
-// answering); a playing player whose position, carried forward by the
+// call: a look with no player chosen asks the bus for a sign of life at the
+// look after the one that listed the names, then once in kPingMicroseconds
+// (a bus that stopped answering finds nothing, and a chosen player goes on
+// without it); a playing player whose position, carried forward by the
 // elapsed time times its Rate, has passed its track's length is asked for its
 // Position once (a loop that a player does not signal).
 //
@@ -67,6 +69,7 @@ class MprisPlayer {
   static constexpr int kMaxBusCalls = 64;
   static constexpr uint64_t kCallMicroseconds = 100000;
   static constexpr uint64_t kLookMicroseconds = 300000;
+  static constexpr uint64_t kPingMicroseconds = 60000000;
 
   // `wanted`: the player's name after "org.mpris.MediaPlayer2."; empty: any.
   explicit MprisPlayer(std::string wanted);
@@ -88,15 +91,28 @@ class MprisPlayer {
 
  private:
   enum class Asked { No, Asking, Answered, Silent };
-  enum class CallKind { ListNames, Owner, PlayerProperties, RootProperties, Position, Ping };
+  enum class CallKind {
+    ListNames,
+    Owner,
+    Process,
+    PlayerProperties,
+    RootProperties,
+    Position,
+    Ping
+  };
 
   struct Name {
     std::string name;   // the whole bus name
     std::string owner;  // its unique owner; empty until known
-    bool asking = false;
+    // Its player: the owner's process ("pid 42"), or the owner where the bus
+    // cannot tell; empty until known.
+    std::string group;
+    bool asking = false;    // for its owner
+    bool grouping = false;  // for its owner's process
   };
   struct Player {
-    std::string owner;  // the unique name: what its signals come from
+    std::string group;  // as its names'
+    std::string owner;  // the connection it is asked at
     Asked asked = Asked::No;
     bool known = false;  // its player properties have been read
     int asking = 0;      // calls for its properties not answered yet
@@ -111,7 +127,7 @@ class MprisPlayer {
   struct Call {
     uint64_t cookie = 0;
     CallKind kind = CallKind::Ping;
-    std::string of;  // the bus name (Owner) or the unique owner (the others)
+    std::string of;  // the bus name (Owner), the owner (Process) or the group (the others)
   };
 
   bool Connect(uint64_t deadline);
@@ -142,11 +158,15 @@ class MprisPlayer {
   void SetPosition(Player* player, int64_t position_us, uint64_t now);
   // Gives `name` the owner `owner` (empty: the name has none).
   void SetOwner(const std::string& name, const char* owner);
+  // Puts the names of `owner` in `group`, a new player where none has it.
+  void SetGroup(const std::string& owner, const std::string& group);
   size_t NameAt(const std::string& name) const;
-  Player* PlayerOf(const std::string& owner);
-  const Player* PlayerOf(const std::string& owner) const;
+  Player* PlayerOf(const std::string& group);
+  const Player* PlayerOf(const std::string& group) const;
+  // The player whose names `sender` owns, or null.
+  Player* PlayerOfSender(const char* sender);
   // The player's key: the shortest of its names.
-  const std::string* KeyOf(const std::string& owner) const;
+  const std::string* KeyOf(const std::string& group) const;
   // Forgets the players that own no name any more.
   void ForgetLeft();
   int64_t PositionNow(const Player& player, uint64_t now) const;
@@ -157,10 +177,11 @@ class MprisPlayer {
   bool listing_ = false;
   bool pinging_ = false;
   bool alive_ = false;           // the last sign of life asked for came
+  uint64_t ping_due_us_ = 0;     // when the next one is asked
   std::vector<Name> names_;      // the wanted names, in bus-name order
-  std::vector<Player> players_;  // one for each owner of names_
+  std::vector<Player> players_;  // one for each group of names_
   std::vector<Call> calls_out_;  // sent and not answered yet
-  std::string chosen_;           // the owner of the player chosen at the last look, or empty
+  std::string chosen_;           // the group of the player chosen at the last look, or empty
   std::string scratch_title_, scratch_artist_, scratch_album_, scratch_track_;  // reused
   int calls_ = 0;
 };
