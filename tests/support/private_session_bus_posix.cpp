@@ -87,14 +87,24 @@ bool AwaitCondition(Condition condition) {
 
 }  // namespace
 
-PrivateSessionBus::PrivateSessionBus() : folder_(MakeTempFolder()) {
+PrivateSessionBus::PrivateSessionBus(BusGuests guests) : folder_(MakeTempFolder()) {
   // A runtime folder is the user's alone; the recorder keeps its stop socket there too.
   if (folder_.empty() || chmod(folder_.c_str(), 0700) != 0) return;
   const std::string address = "unix:path=" + JoinPath(folder_, "bus");
   address_.emplace("DBUS_SESSION_BUS_ADDRESS", address.c_str());
   runtime_.emplace("XDG_RUNTIME_DIR", folder_.c_str());
+  std::string config = "--session";
+  if (guests == BusGuests::Anonymous) {
+    const std::string path = JoinPath(folder_, "bus.conf");
+    if (!WriteWholeFile(path,
+                        "<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                        "<auth>ANONYMOUS</auth><allow_anonymous/></busconfig>\n")) {
+      return;
+    }
+    config = "--config-file=" + path;
+  }
   daemon_ = StartProgram("/usr/bin/dbus-daemon",
-                         {"--session", "--nofork", "--nopidfile", "--address=" + address});
+                         {config, "--nofork", "--nopidfile", "--address=" + address});
   running_ = daemon_ != nullptr && AwaitCondition([] {
                bool answered = false;
                Client().HasOwner("org.freedesktop.DBus", &answered);

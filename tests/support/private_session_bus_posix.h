@@ -15,9 +15,17 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scoped_variable.h"
 
+// Who may connect besides this user's programs.
+enum class BusGuests {
+  None,
+  // Also clients that cannot prove their user (ANONYMOUS): a player run in a
+  // user namespace of its own, as VLC must be, which refuses to run as root.
+  Anonymous,
+};
+
 class PrivateSessionBus {
  public:
-  PrivateSessionBus();
+  explicit PrivateSessionBus(BusGuests guests = BusGuests::None);
   ~PrivateSessionBus();
   PrivateSessionBus(const PrivateSessionBus&) = delete;
   PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
