@@ -32,6 +32,8 @@ constexpr char kSeekedMatch[] =
 // shown at most three times as many): longer metadata is dropped, so that
 // no player can make the recorder hold more.
 constexpr size_t kMostTextBytes = 16384;
+// How long a look waits for the next piece of a message that is coming.
+constexpr uint64_t kPieceMicroseconds = 10000;
 
 uint64_t NowMicroseconds() {
   timespec now;
@@ -636,10 +638,21 @@ const std::string* MprisPlayer::KeyOf(const std::string& group) const {
 }
 
 bool MprisPlayer::ReadIncoming(uint64_t deadline) {
-  int processed = 1;
+  bool came = false;
   // A player that floods the bus with signals ends the look at its end.
-  while (processed > 0 && Left(deadline) > 0) processed = sd_bus_process(bus_, nullptr);
-  return processed >= 0 && sd_bus_is_open(bus_) > 0;
+  while (Left(deadline) > 0) {
+    int processed = sd_bus_process(bus_, nullptr);
+    if (processed < 0 || sd_bus_is_open(bus_) <= 0) return false;
+    if (processed > 0) {
+      came = true;
+      continue;
+    }
+    // A large message comes in pieces, each one once the bus sees room for
+    // it: while something comes, a moment more for the rest of it.
+    if (!came || sd_bus_wait(bus_, std::min(Left(deadline), kPieceMicroseconds)) <= 0) break;
+    came = false;
+  }
+  return true;
 }
 
 MprisFound MprisPlayer::Look(std::string* title) {
