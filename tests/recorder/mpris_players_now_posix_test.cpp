@@ -140,8 +140,7 @@ TEST(MprisPlayersNowTest, MpvBesideVlcWhoseTwoNamesAreOnePlayer) {
   PlayersNow players = LookUntil(reader, [](const PlayersNow& seen) {
     // Until both have read their tags: before that mpv shows the file's name.
     return seen.size() == 2 && seen[0].playback == Playback::Playing &&
-           seen[1].playback == Playback::Playing && seen[0].length_ms > 0 &&
-           seen[1].length_ms > 0;
+           seen[1].playback == Playback::Playing && seen[0].length_ms > 0 && seen[1].length_ms > 0;
   });
   ASSERT_EQ(players.size(), 2u);
   EXPECT_EQ(players[0].key, "org.mpris.MediaPlayer2.mpv");
