@@ -317,6 +317,31 @@ TEST(MprisPlayerTest, NoBusIsNothingFoundAndALaterBusIsFound) {
   EXPECT_SEEN(player, MprisFound::Player, "Again");
 }
 
+// The players are followed by their signals: after the first look a look
+// asks nothing, a new title included; with no player chosen the bus is asked
+// for a sign of life at the next look, not at every one.
+TEST(MprisPlayerTest, LooksAfterTheFirstAskTheBusNothing) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.running());
+  StandInMprisPlayer stand_in(bus, "stand_in");
+  stand_in.Show("Playing", "Song", {"Artist"});
+  MprisPlayer any(""), none("absent");
+  EXPECT_SEEN(any, MprisFound::Player, "Artist - Song");
+  EXPECT_GT(any.LastBusCalls(), 0);
+  for (const char* title : {"Song", "Song", "Next", "Next"}) {
+    SCOPED_TRACE(title);
+    if (std::string(title) == "Next") stand_in.Show("Playing", title, {"Artist"});
+    EXPECT_SEEN(any, MprisFound::Player, std::string("Artist - ") + title);
+    EXPECT_EQ(any.LastBusCalls(), 0);
+  }
+  const int kCalls[] = {1, 0, 0};  // after the listing look
+  EXPECT_SEEN(none, MprisFound::NoPlayer, "");
+  for (int calls : kCalls) {
+    EXPECT_SEEN(none, MprisFound::NoPlayer, "");
+    EXPECT_EQ(none.LastBusCalls(), calls);
+  }
+}
+
 // A socket that takes connections and never says a word.
 class MuteBus {
  public:
