@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -192,6 +193,18 @@ int OpenDescriptors(long pid) {
   return error ? -1 : count;
 }
 
+// The descriptors that `pid` holds once a moment's file (a line being
+// replaced, a connection being made) is closed again: the fewest of a few
+// looks. A descriptor left open stays in every look.
+int SettledDescriptors(long pid) {
+  int fewest = OpenDescriptors(pid);
+  for (int look = 0; look < 5; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    fewest = std::min(fewest, OpenDescriptors(pid));
+  }
+  return fewest;
+}
+
 class PlogdPosixTest : public PlogdFolderTest {};
 
 // The server's refusal, which the X library would print at every attempt, is
@@ -240,7 +253,7 @@ TEST_F(PlogdPosixTest, ALostXServerLeavesNoConnectionOpen) {
       const std::string title = "Title " + std::to_string(round);
       player.Show("1. " + title + " - Winamp");
       EXPECT_SHOWN(np_, "<" + title + ">\r\n");
-      held.push_back(OpenDescriptors(recorder->Id()));
+      held.push_back(SettledDescriptors(recorder->Id()));
     }
     server.Stop();
     EXPECT_SHOWN(np_, "idle\r\n");
