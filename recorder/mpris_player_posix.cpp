@@ -1,16 +1,38 @@
 #include "recorder/mpris_player_posix.h"
 
+#include <sys/stat.h>
 #include <systemd/sd-bus.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "recorder/stored_title.h"
 
 namespace {
+
+// True where the session bus is a socket file that is not there (no login
+// session yet): one stat instead of a whole connection made and given up
+// once a second. An address of another form is left to sd-bus.
+bool BusSocketIsMissing() {
+  std::string path;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr) {
+    constexpr std::string_view kPathAddress = "unix:path=";
+    std::string_view text(address);
+    if (!text.starts_with(kPathAddress) || text.find(',') != std::string_view::npos) return false;
+    path = std::string(text.substr(kPathAddress.size()));
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr) {
+    path = std::string(runtime) + "/bus";
+  } else {
+    return false;
+  }
+  struct stat status;
+  return stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
 
 constexpr std::string_view kPlayerPrefix = "org.mpris.MediaPlayer2.";
 constexpr char kPlayerPath[] = "/org/mpris/MediaPlayer2";
@@ -182,7 +204,7 @@ bool MprisPlayer::Connect(uint64_t deadline) {
   // sd_bus_open_user takes DBUS_SESSION_BUS_ADDRESS, else
   // $XDG_RUNTIME_DIR/bus, and fails at once where neither can be reached.
   if (bus_ == nullptr) {
-    if (sd_bus_open_user(&bus_) < 0) {
+    if (BusSocketIsMissing() || sd_bus_open_user(&bus_) < 0) {
       bus_ = nullptr;
       return false;
     }
