@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "export/wall_clock_time.h"
+#include "common/wall_clock_time.h"
 
 const char kPlogxUsage[] =
     "usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log] [--from DATE]\n"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "export/wall_clock_time.h"
+#include "common/wall_clock_time.h"
 
 struct Play {
   PackedDateTime stamp = 0;      // as stored: the local time to two seconds

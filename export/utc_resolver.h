@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/wall_clock_time.h"
 #include "export/local_zone.h"
-#include "export/wall_clock_time.h"
 
 class UtcResolver {
  public:

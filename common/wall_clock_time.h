@@ -3,8 +3,8 @@
 // A WallClockTime counts seconds from 1970-01-01 00:00:00 of the same clock
 // without any time zone: the local wall-clock time of a stamp, or a UTC moment
 // (then it is the Unix time). Both read the same way, so one text serves both.
-#ifndef PLOG_EXPORT_WALL_CLOCK_TIME_H_
-#define PLOG_EXPORT_WALL_CLOCK_TIME_H_
+#ifndef PLOG_COMMON_WALL_CLOCK_TIME_H_
+#define PLOG_COMMON_WALL_CLOCK_TIME_H_
 
 #include <cstdint>
 #include <optional>
@@ -43,4 +43,4 @@ class IsoTimeWriter {
   std::string date_;  // "2026-12-22T"
 };
 
-#endif  // PLOG_EXPORT_WALL_CLOCK_TIME_H_
+#endif  // PLOG_COMMON_WALL_CLOCK_TIME_H_

@@ -1,4 +1,4 @@
-#include "export/wall_clock_time.h"
+#include "common/wall_clock_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,372 @@
+#include "common/listen_line.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "common/crc32.h"
+#include "common/wall_clock_time.h"
+
+namespace {
+
+constexpr char kFormat[] = "plog listen log";
+constexpr int kVersion = 1;
+// A line ends with `,"crc":"` + 8 hex digits + `"}`; the CRC covers the
+// bytes before the comma.
+constexpr std::string_view kCrcKey = ",\"crc\":\"";
+constexpr size_t kCrcTailBytes = kCrcKey.size() + 8 + 2;
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
+constexpr int32_t kLongestOffset = 23 * 60 + 59;
+
+constexpr const char* kKindNames[] = {"begin", "pause", "resume", "end", "stop"};
+
+// RapidJSON's output stream, into the caller's string.
+class LineStream {
+ public:
+  using Ch = char;
+  explicit LineStream(std::string* line) : line_(line) {}
+  void Put(char c) { line_->push_back(c); }
+  void Flush() {}
+
+ private:
+  std::string* line_;
+};
+
+using LineWriter = rapidjson::Writer<LineStream>;
+
+// The length of the well-formed UTF-8 character that `text` starts with
+// (RFC 3629: no overlong form, no surrogate, nothing above U+10FFFF), or 0.
+size_t CharLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  uint8_t low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// `text` as valid UTF-8 of at most kListenTextBytes bytes, in `clean`; its
+// length. Each byte that starts no character becomes U+FFFD.
+size_t CleanText(std::string_view text, char (&clean)[kListenTextBytes]) {
+  size_t kept = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t length = CharLength(text.substr(at));
+    std::string_view piece = length == 0 ? std::string_view(kReplacement) : text.substr(at, length);
+    if (kept + piece.size() > kListenTextBytes) break;
+    std::copy(piece.begin(), piece.end(), clean + kept);
+    kept += piece.size();
+    at += length == 0 ? 1 : length;
+  }
+  return kept;
+}
+
+void WriteText(LineWriter& writer, const char* key, std::string_view text) {
+  if (text.empty()) return;
+  char clean[kListenTextBytes];
+  size_t length = CleanText(text, clean);
+  writer.Key(key);
+  writer.String(clean, static_cast<rapidjson::SizeType>(length));
+}
+
+// A count that is not known (-1) is left out.
+void WriteCount(LineWriter& writer, const char* key, int64_t value) {
+  if (value < 0) return;
+  writer.Key(key);
+  writer.Int64(value);
+}
+
+void AppendDigits(int64_t value, int width, char* out) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// "2026-12-26T04:00:00.123Z" and "+01:00".
+void WriteTime(LineWriter& writer, const ListenTime& time) {
+  const int64_t earliest = DaysFromCivil(0, 1, 1) * kMsPerDay;
+  const int64_t latest = DaysFromCivil(10000, 1, 1) * kMsPerDay - 1;
+  const int64_t utc_ms = std::clamp(time.utc_ms, earliest, latest);
+  const int64_t ms = (utc_ms % 1000 + 1000) % 1000;
+  std::string text;
+  AppendIsoTime((utc_ms - ms) / 1000, &text);
+  char fraction[5] = {'.', 0, 0, 0, 'Z'};
+  AppendDigits(ms, 3, fraction + 1);
+  text.append(fraction, sizeof(fraction));
+  writer.Key("time");
+  writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+
+  const int32_t minutes = std::clamp(time.offset_minutes, -kLongestOffset, kLongestOffset);
+  const int32_t size = minutes < 0 ? -minutes : minutes;
+  char offset[6] = {minutes < 0 ? '-' : '+', 0, 0, ':', 0, 0};
+  AppendDigits(size / 60, 2, offset + 1);
+  AppendDigits(size % 60, 2, offset + 4);
+  writer.Key("offset");
+  writer.String(offset, sizeof(offset));
+}
+
+void WriteStored(LineWriter& writer, std::string_view stored) {
+  if (stored.empty()) return;
+  stored = stored.substr(0, kListenTextBytes);
+  char hex[2 * kListenTextBytes];
+  for (size_t i = 0; i < stored.size(); ++i) {
+    hex[2 * i] = kHexDigits[static_cast<uint8_t>(stored[i]) >> 4];
+    hex[2 * i + 1] = kHexDigits[static_cast<uint8_t>(stored[i]) & 0xF];
+  }
+  writer.Key("stored");
+  writer.String(hex, static_cast<rapidjson::SizeType>(2 * stored.size()));
+}
+
+// The checksum of what `line` holds so far, the end of the object and the LF.
+void EndLine(LineWriter& writer, std::string* line) {
+  uint32_t crc = Crc32(*line);
+  char hex[8];
+  for (int i = 7; i >= 0; --i, crc >>= 4) hex[i] = kHexDigits[crc & 0xF];
+  writer.Key("crc");
+  writer.String(hex, sizeof(hex));
+  writer.EndObject();
+  line->push_back('\n');
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Whether `line` ends with the checksum of its bytes before `,"crc"`.
+bool ChecksumMatches(std::string_view line) {
+  if (line.size() < kCrcTailBytes || line.substr(line.size() - 2) != "\"}") return false;
+  const size_t tail = line.size() - kCrcTailBytes;
+  if (line.substr(tail, kCrcKey.size()) != kCrcKey) return false;
+  uint32_t crc = 0;
+  for (char c : line.substr(tail + kCrcKey.size(), 8)) {
+    int value = HexValue(c);
+    if (value < 0) return false;
+    crc = crc << 4 | static_cast<uint32_t>(value);
+  }
+  return crc == Crc32(line.substr(0, tail));
+}
+
+// Reads `digits` decimal digits at `text[at]`; -1 where one is not a digit.
+int64_t ReadDigits(std::string_view text, size_t at, size_t digits) {
+  int64_t value = 0;
+  for (size_t i = at; i < at + digits; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// "2026-12-26T04:00:00.123Z" as UTC milliseconds: a real date and time only.
+bool ReadTime(std::string_view text, int64_t* utc_ms) {
+  static constexpr std::string_view kForm = "0000-00-00T00:00:00.000Z";
+  if (text.size() != kForm.size()) return false;
+  for (size_t i = 0; i < kForm.size(); ++i) {
+    if (kForm[i] != '0' && text[i] != kForm[i]) return false;
+  }
+  const int64_t year = ReadDigits(text, 0, 4), month = ReadDigits(text, 5, 2),
+                day = ReadDigits(text, 8, 2), hour = ReadDigits(text, 11, 2),
+                minute = ReadDigits(text, 14, 2), second = ReadDigits(text, 17, 2),
+                ms = ReadDigits(text, 20, 3);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0) {
+    return false;
+  }
+  const int64_t days =
+      DaysFromCivil(static_cast<int32_t>(year), static_cast<int32_t>(month),
+                    static_cast<int32_t>(day));
+  // A day its month lacks (April 31) comes back as another date.
+  const DateTimeParts parts = CivilFromTime(days * kSecondsPerDay);
+  if (parts.month != month || parts.day != day) return false;
+  *utc_ms = days * kMsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + ms;
+  return true;
+}
+
+// "+01:00", "-05:30" as minutes east of UTC.
+bool ReadOffset(std::string_view text, int32_t* minutes) {
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return false;
+  const int64_t hours = ReadDigits(text, 1, 2), rest = ReadDigits(text, 4, 2);
+  if (hours < 0 || hours > 23 || rest < 0 || rest > 59) return false;
+  *minutes = static_cast<int32_t>((hours * 60 + rest) * (text[0] == '-' ? -1 : 1));
+  return true;
+}
+
+bool ReadStored(std::string_view hex, std::string* stored) {
+  if (hex.size() % 2 != 0) return false;
+  stored->resize(hex.size() / 2);
+  for (size_t i = 0; i < stored->size(); ++i) {
+    const int high = HexValue(hex[2 * i]), low = HexValue(hex[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    (*stored)[i] = static_cast<char>(high << 4 | low);
+  }
+  return true;
+}
+
+// The fields of one decoded object. Each Read gives false for a field of the
+// wrong type, and for a missing one that is needed; a field left out keeps
+// what `*value` holds.
+class Fields {
+ public:
+  explicit Fields(const rapidjson::Value& object) : object_(object) {}
+
+  const rapidjson::Value* Find(const char* key) const {
+    auto member = object_.FindMember(key);
+    return member == object_.MemberEnd() ? nullptr : &member->value;
+  }
+
+  bool ReadText(const char* key, std::string* value, bool needed = false) const {
+    const rapidjson::Value* found = Find(key);
+    if (found == nullptr) return !needed;
+    if (!found->IsString()) return false;
+    value->assign(found->GetString(), found->GetStringLength());
+    return true;
+  }
+
+  bool ReadCount(const char* key, int64_t* value, bool needed = false) const {
+    const rapidjson::Value* found = Find(key);
+    if (found == nullptr) return !needed;
+    if (!found->IsInt64()) return false;
+    *value = found->GetInt64();
+    return true;
+  }
+
+  bool ReadFlag(const char* key, bool* value) const {
+    const rapidjson::Value* found = Find(key);
+    if (found == nullptr) return true;
+    if (!found->IsBool()) return false;
+    *value = found->GetBool();
+    return true;
+  }
+
+ private:
+  const rapidjson::Value& object_;
+};
+
+bool ReadBegin(const Fields& fields, ListenEvent* event) {
+  std::string stored;
+  bool read = fields.ReadText("player_key", &event->player_key, /*needed=*/true) &&
+              fields.ReadText("player", &event->player) &&
+              fields.ReadText("source", &event->source) &&
+              fields.ReadText("artist", &event->artist) &&
+              fields.ReadText("title", &event->title) &&
+              fields.ReadText("album", &event->album) && fields.ReadFlag("split", &event->split) &&
+              fields.ReadText("track_id", &event->track_id) &&
+              fields.ReadCount("length_ms", &event->length_ms) &&
+              fields.ReadText("shown", &event->shown) && fields.ReadText("stored", &stored) &&
+              ReadStored(stored, &event->stored);
+  if (event->length_ms < 0) event->length_ms = -1;
+  return read;
+}
+
+}  // namespace
+
+void EncodeListenHeader(std::string* line) {
+  line->clear();
+  LineStream stream(line);
+  LineWriter writer(stream);
+  writer.StartObject();
+  writer.Key("format");
+  writer.String(kFormat);
+  writer.Key("version");
+  writer.Int(kVersion);
+  EndLine(writer, line);
+}
+
+void EncodeListenEvent(const ListenEvent& event, std::string* line) {
+  line->clear();
+  LineStream stream(line);
+  LineWriter writer(stream);
+  writer.StartObject();
+  writer.Key("event");
+  writer.String(kKindNames[static_cast<int>(event.kind)]);
+  writer.Key("id");
+  writer.Int64(event.id);
+  WriteTime(writer, event.time);
+  writer.Key("played_ms");
+  writer.Int64(event.played_ms);
+  WriteCount(writer, "position_ms", event.position_ms);
+  if (event.kind == ListenEventKind::Begin) {
+    WriteText(writer, "player_key", event.player_key);
+    WriteText(writer, "player", event.player);
+    WriteText(writer, "source", event.source);
+    WriteText(writer, "artist", event.artist);
+    WriteText(writer, "title", event.title);
+    WriteText(writer, "album", event.album);
+    if (event.split) {
+      writer.Key("split");
+      writer.Bool(true);
+    }
+    WriteText(writer, "track_id", event.track_id);
+    WriteCount(writer, "length_ms", event.length_ms);
+    WriteText(writer, "shown", event.shown);
+    WriteStored(writer, event.stored);
+  }
+  EndLine(writer, line);
+}
+
+ListenLine DecodeListenLine(std::string_view line, ListenEvent* event) {
+  if (line.empty()) return ListenLine::Other;
+  if (!ChecksumMatches(line)) return ListenLine::Damaged;
+
+  // Most lines fit the buffer on the stack; iterative parsing keeps the stack
+  // small for any nesting that a later writer's fields may bring.
+  char buffer[8192];
+  rapidjson::MemoryPoolAllocator<> pool(buffer, sizeof(buffer));
+  rapidjson::Document document(&pool);
+  document.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
+      line.data(), line.size());
+  if (document.HasParseError() || !document.IsObject()) return ListenLine::Damaged;
+  const Fields fields(document);
+
+  if (const rapidjson::Value* format = fields.Find("format")) {
+    return format->IsString() && std::string_view(format->GetString()) == kFormat
+               ? ListenLine::Header
+               : ListenLine::Other;
+  }
+  std::string kind_name;
+  if (!fields.ReadText("event", &kind_name, /*needed=*/true)) return ListenLine::Damaged;
+  const auto* kind = std::find(std::begin(kKindNames), std::end(kKindNames), kind_name);
+  if (kind == std::end(kKindNames)) return ListenLine::Other;
+
+  *event = ListenEvent();
+  event->kind = static_cast<ListenEventKind>(kind - std::begin(kKindNames));
+  std::string time, offset;
+  if (!fields.ReadCount("id", &event->id, /*needed=*/true) ||
+      !fields.ReadText("time", &time, /*needed=*/true) ||
+      !ReadTime(time, &event->time.utc_ms) ||
+      !fields.ReadText("offset", &offset, /*needed=*/true) ||
+      !ReadOffset(offset, &event->time.offset_minutes) ||
+      !fields.ReadCount("played_ms", &event->played_ms, /*needed=*/true) ||
+      !fields.ReadCount("position_ms", &event->position_ms)) {
+    return ListenLine::Damaged;
+  }
+  if (event->position_ms < 0) event->position_ms = -1;
+  if (event->kind == ListenEventKind::Begin && !ReadBegin(fields, event)) {
+    return ListenLine::Damaged;
+  }
+  return ListenLine::Event;
+}

@@ -1,0 +1,51 @@
+// The listen log's lines (docs/listen-log.md gives the bytes): one JSON object
+// a line, its fields in a fixed order, ended by a CRC-32 of the line's bytes
+// before it and an LF:
+//
+//   {"format":"plog listen log","version":1,"crc":"1b0bfd5c"}
+//   {"event":"pause","id":1798250400123,"time":"2026-12-26T04:03:00.000Z",
+//    "offset":"+01:00","played_ms":180000,"position_ms":180000,"crc":"..."}
+//
+// (the second one line in the file). The writer leaves out what is not known
+// (-1, an empty text), writes the fields of a begin only on a begin, keeps
+// each text to valid UTF-8 of at most kListenTextBytes bytes, and gives the
+// stored title as hex so that any byte survives. A reader takes lines of
+// later writers too: it ignores fields and kinds of events it does not know.
+#ifndef PLOG_COMMON_LISTEN_LINE_H_
+#define PLOG_COMMON_LISTEN_LINE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/listen_event.h"
+
+// The most bytes of UTF-8 a text field keeps: a longer text is cut at the
+// last whole character that fits.
+constexpr size_t kListenTextBytes = 1024;
+// The most bytes a line takes, its LF included: every text at its bound, each
+// byte of it escaped, fits.
+constexpr size_t kLongestListenLine = 65536;
+
+// The header, the first line of every listen log, LF included, in `*line`.
+void EncodeListenHeader(std::string* line);
+
+// `event` as one line, LF included, in `*line` (whose storage is kept for the
+// next one). Invalid UTF-8 in a text becomes U+FFFD; a time outside the years
+// 0 to 9999 is taken as the nearest one inside, an offset beyond 23:59 as
+// 23:59.
+void EncodeListenEvent(const ListenEvent& event, std::string* line);
+
+enum class ListenLine {
+  Event,    // an event, decoded
+  Header,   // the header line
+  Other,    // an empty line, or an event of a kind this reader does not know
+  Damaged,  // its checksum does not match, it is no JSON object, or it lacks
+            // (or holds a wrong value in) a field that its kind needs
+};
+
+// Decodes one line, without its LF. Event fills `*event` wholly; any other
+// outcome leaves it unspecified.
+ListenLine DecodeListenLine(std::string_view line, ListenEvent* event);
+
+#endif  // PLOG_COMMON_LISTEN_LINE_H_

@@ -1,0 +1,346 @@
+#include "common/listen_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The line without its LF, which DecodeListenLine takes.
+std::string_view Unended(const std::string& line) {
+  EXPECT_FALSE(line.empty());
+  EXPECT_EQ(line.back(), '\n');
+  return std::string_view(line).substr(0, line.size() - 1);
+}
+
+ListenEvent MprisBegin() {
+  ListenEvent event;
+  event.kind = ListenEventKind::Begin;
+  event.id = 1798257600123;
+  event.time = {1798257600123, 60};
+  event.position_ms = 0;
+  event.player_key = "org.mpris.MediaPlayer2.mpv";
+  event.player = "mpv";
+  event.source = "mpris";
+  event.artist = "Daft Punk";
+  event.title = "One More Time";
+  event.album = "Discovery";
+  event.track_id = "/io/mpv/playlist/0";
+  event.length_ms = 320357;
+  event.shown = "Daft Punk - One More Time";
+  event.stored = "Daft Punk - One More Time";
+  return event;
+}
+
+ListenEvent Later(ListenEventKind kind, int64_t utc_ms, int64_t played_ms, int64_t position_ms) {
+  ListenEvent event;
+  event.kind = kind;
+  event.id = 1798257600123;
+  event.time = {utc_ms, 60};
+  event.played_ms = played_ms;
+  event.position_ms = position_ms;
+  return event;
+}
+
+void ExpectSame(const ListenEvent& decoded, const ListenEvent& event) {
+  EXPECT_EQ(decoded.kind, event.kind);
+  EXPECT_EQ(decoded.id, event.id);
+  EXPECT_EQ(decoded.time.utc_ms, event.time.utc_ms);
+  EXPECT_EQ(decoded.time.offset_minutes, event.time.offset_minutes);
+  EXPECT_EQ(decoded.played_ms, event.played_ms);
+  EXPECT_EQ(decoded.position_ms, event.position_ms);
+  EXPECT_EQ(decoded.player_key, event.player_key);
+  EXPECT_EQ(decoded.player, event.player);
+  EXPECT_EQ(decoded.source, event.source);
+  EXPECT_EQ(decoded.artist, event.artist);
+  EXPECT_EQ(decoded.title, event.title);
+  EXPECT_EQ(decoded.album, event.album);
+  EXPECT_EQ(decoded.split, event.split);
+  EXPECT_EQ(decoded.track_id, event.track_id);
+  EXPECT_EQ(decoded.length_ms, event.length_ms);
+  EXPECT_EQ(decoded.shown, event.shown);
+  EXPECT_EQ(decoded.stored, event.stored);
+}
+
+// Each kind as its bytes (the CRCs are Python's zlib.crc32 of the bytes
+// before ,"crc"), and back.
+TEST(ListenLineTest, EncodesEachKindAsItsLineAndBack) {
+  ListenEvent window;
+  window.kind = ListenEventKind::Begin;
+  window.id = 1798257900000;
+  window.time = {1798257900000, -330};
+  window.player_key = "winamp.exe";
+  window.player = "winamp.exe";
+  window.source = "wine";
+  window.artist = "Miles Davis";
+  window.title = "So What";
+  window.split = true;
+  window.shown = "2. Miles Davis - So What - Winamp";
+  window.stored = "Caf\x82";
+  // A later kind carries none of a begin's fields.
+  ListenEvent pause = Later(ListenEventKind::Pause, 1798257780000, 179877, 180000);
+  ListenEvent pause_with_texts = pause;
+  pause_with_texts.title = "One More Time";
+  pause_with_texts.length_ms = 320357;
+  ListenEvent stop = Later(ListenEventKind::Stop, -1, 60000, 60000);
+  stop.id = 0;
+  stop.time.offset_minutes = 14 * 60;
+
+  struct Case {
+    const char* name;
+    ListenEvent event;
+    ListenEvent decoded;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {"begin over MPRIS", MprisBegin(), MprisBegin(),
+       R"({"event":"begin","id":1798257600123,"time":"2026-12-26T04:00:00.123Z","offset":"+01:00","played_ms":0,"position_ms":0,"player_key":"org.mpris.MediaPlayer2.mpv","player":"mpv","source":"mpris","artist":"Daft Punk","title":"One More Time","album":"Discovery","track_id":"/io/mpv/playlist/0","length_ms":320357,"shown":"Daft Punk - One More Time","stored":"446166742050756e6b202d204f6e65204d6f72652054696d65","crc":"e7527f33"})"},
+      {"begin from a window, what is not known left out", window, window,
+       R"({"event":"begin","id":1798257900000,"time":"2026-12-26T04:05:00.000Z","offset":"-05:30","played_ms":0,"player_key":"winamp.exe","player":"winamp.exe","source":"wine","artist":"Miles Davis","title":"So What","split":true,"shown":"2. Miles Davis - So What - Winamp","stored":"43616682","crc":"a7c5b781"})"},
+      {"pause", pause_with_texts, pause,
+       R"({"event":"pause","id":1798257600123,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":179877,"position_ms":180000,"crc":"59d00ed4"})"},
+      {"resume", Later(ListenEventKind::Resume, 1798257900000, 179877, 180000),
+       Later(ListenEventKind::Resume, 1798257900000, 179877, 180000),
+       R"({"event":"resume","id":1798257600123,"time":"2026-12-26T04:05:00.000Z","offset":"+01:00","played_ms":179877,"position_ms":180000,"crc":"4c349d85"})"},
+      {"end, at no known position", Later(ListenEventKind::End, 1798257900000, 320357, -1),
+       Later(ListenEventKind::End, 1798257900000, 320357, -1),
+       R"({"event":"end","id":1798257600123,"time":"2026-12-26T04:05:00.000Z","offset":"+01:00","played_ms":320357,"crc":"57bfbb22"})"},
+      {"stop, a millisecond before 1970", stop, stop,
+       R"({"event":"stop","id":0,"time":"1969-12-31T23:59:59.999Z","offset":"+14:00","played_ms":60000,"position_ms":60000,"crc":"887057fb"})"},
+  };
+  std::string line = "what the buffer held before";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EncodeListenEvent(c.event, &line);
+    EXPECT_EQ(line, std::string(c.line) + "\n");
+    ListenEvent decoded;
+    ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
+    ExpectSame(decoded, c.decoded);
+  }
+}
+
+TEST(ListenLineTest, EncodesTheHeader) {
+  std::string line;
+  EncodeListenHeader(&line);
+  EXPECT_EQ(line, "{\"format\":\"plog listen log\",\"version\":1,\"crc\":\"a593e634\"}\n");
+  ListenEvent unused;
+  EXPECT_EQ(DecodeListenLine(Unended(line), &unused), ListenLine::Header);
+}
+
+// Every text comes back byte for byte, JSON's escapes where they are needed
+// and UTF-8 as it is elsewhere.
+TEST(ListenLineTest, KeepsEveryTextByteForByte) {
+  std::string every_byte;
+  for (int value = 0; value < 256; ++value) every_byte.push_back(static_cast<char>(value));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string written;  // as the title appears in the line
+  };
+  const Case kCases[] = {
+      {"control characters", std::string("a\x01\t\n\r\x1f\x7f", 7) + std::string(1, '\0'),
+       R"("a\u0001\t\n\r\u001F)" "\x7f" R"(\u0000")"},
+      {"quotes and backslashes", R"(say "hi" \ o/)", R"("say \"hi\" \\ o/")"},
+      {"emoji outside the BMP", "\xF0\x9F\x8E\xB5 Song", "\"\xF0\x9F\x8E\xB5 Song\""},
+      {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "\"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\""},
+      {"Japanese", "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB",
+       "\"\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListenEvent event = MprisBegin();
+    event.title = c.text;
+    event.artist = c.text;
+    event.shown = c.text;
+    std::string line;
+    EncodeListenEvent(event, &line);
+    EXPECT_NE(line.find("\"title\":" + c.written + ","), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    ListenEvent decoded;
+    ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
+    ExpectSame(decoded, event);
+  }
+  ListenEvent event = MprisBegin();
+  event.stored = every_byte;
+  std::string line;
+  EncodeListenEvent(event, &line);
+  ListenEvent decoded;
+  ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
+  EXPECT_EQ(decoded.stored, every_byte);
+}
+
+// A player's invalid UTF-8 is never written: each byte that starts no
+// character becomes U+FFFD.
+TEST(ListenLineTest, ReplacesInvalidUtf8) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string kept;
+  };
+  const Case kCases[] = {
+      {"a byte of another code page", "Caf\xE9!", "Caf" + r + "!"},
+      {"a stray continuation byte", "a\x80z", "a" + r + "z"},
+      {"an overlong slash", "\xC0\xAF", r + r},
+      {"a surrogate", "\xED\xA0\x80", r + r + r},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"a character cut off at the end", "ab\xE3\x81", "ab" + r + r},
+      {"the highest character", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListenEvent event = MprisBegin();
+    event.album = c.text;
+    std::string line;
+    EncodeListenEvent(event, &line);
+    ListenEvent decoded;
+    ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
+    EXPECT_EQ(decoded.album, c.kept);
+  }
+}
+
+TEST(ListenLineTest, CutsALongTextOnACharacterBoundary) {
+  const std::string e_acute = "\xC3\xA9", note = "\xF0\x9F\x8E\xB5";
+  std::string notes;
+  for (int i = 0; i < 300; ++i) notes += note;
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t kept;
+  };
+  const Case kCases[] = {
+      {"exactly the bound", std::string(1022, 'a') + e_acute, 1024},
+      {"a character across the bound", std::string(1023, 'a') + e_acute, 1023},
+      {"four-byte characters", notes, 1024},
+      {"a replacement across the bound", std::string(1022, 'a') + "\xFF", 1022},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListenEvent event = MprisBegin();
+    event.title = c.text;
+    std::string line;
+    EncodeListenEvent(event, &line);
+    ListenEvent decoded;
+    ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
+    EXPECT_EQ(decoded.title, c.text.substr(0, c.kept));
+  }
+}
+
+// Every text at its bound, every byte of it escaped, still makes a line a
+// reader takes.
+TEST(ListenLineTest, TheLongestLineFitsTheBound) {
+  const std::string text(kListenTextBytes + 10, '\x01');
+  ListenEvent event = MprisBegin();
+  event.player_key = event.player = event.source = event.artist = event.title = event.album =
+      event.track_id = event.shown = text;
+  event.stored = text;
+  std::string line;
+  EncodeListenEvent(event, &line);
+  EXPECT_GT(line.size(), 8 * 6 * kListenTextBytes);
+  EXPECT_LE(line.size(), kLongestListenLine);
+  ListenEvent decoded;
+  ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
+  EXPECT_EQ(decoded.shown, text.substr(0, kListenTextBytes));
+}
+
+// Lines as another writer, a later version or damage leave them (the CRCs are
+// Python's zlib.crc32 of the bytes before ,"crc").
+TEST(ListenLineTest, TellsDamagedAndUnknownLines) {
+  const std::string good =
+      R"({"event":"pause","id":1798257600123,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":180000,"crc":"22187a56"})";
+  std::string flipped = good;
+  flipped[40] ^= 0x01;
+  std::string wrong_crc = good;
+  wrong_crc[wrong_crc.size() - 3] = '0';
+  struct Case {
+    const char* name;
+    std::string line;
+    ListenLine kind;
+  };
+  const Case kCases[] = {
+      {"a whole line", good, ListenLine::Event},
+      {"a flipped bit", flipped, ListenLine::Damaged},
+      {"a wrong checksum", wrong_crc, ListenLine::Damaged},
+      {"cut short", good.substr(0, 60), ListenLine::Damaged},
+      {"with a CR", good + "\r", ListenLine::Damaged},
+      {"no checksum", R"({"event":"pause","id":1})", ListenLine::Damaged},
+      {"not JSON", R"(not json,"crc":"c68ccb66"})", ListenLine::Damaged},
+      {"no JSON object", R"(["event","pause"],"crc":"568f7a4b"})", ListenLine::Damaged},
+      {"text after the object",
+       R"({"event":"pause","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0},"crc":"2fcc508f"})",
+       ListenLine::Damaged},
+      {"no played time",
+       R"({"event":"pause","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","crc":"524cbc6e"})",
+       ListenLine::Damaged},
+      {"a begin without its player",
+       R"({"event":"begin","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"585b7eb7"})",
+       ListenLine::Damaged},
+      {"an id in quotes",
+       R"({"event":"pause","id":"1","time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"9940552f"})",
+       ListenLine::Damaged},
+      {"a day February 2026 lacks",
+       R"({"event":"pause","id":1,"time":"2026-02-29T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"436162df"})",
+       ListenLine::Damaged},
+      {"a time in another form",
+       R"({"event":"pause","id":1,"time":"2026-12-26 04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"352b0cd9"})",
+       ListenLine::Damaged},
+      {"an offset of 24 hours",
+       R"({"event":"pause","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+24:00","played_ms":0,"crc":"58028351"})",
+       ListenLine::Damaged},
+      {"a fraction of a millisecond",
+       R"({"event":"pause","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0.5,"crc":"680f77d8"})",
+       ListenLine::Damaged},
+      {"half a stored byte",
+       R"({"event":"begin","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","stored":"4","crc":"630b185e"})",
+       ListenLine::Damaged},
+      {"a split that is no flag",
+       R"({"event":"begin","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","split":"yes","crc":"04a440dd"})",
+       ListenLine::Damaged},
+      {"half a surrogate pair",
+       R"({"event":"end","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"title":"\ud800","crc":"f5e473c5"})",
+       ListenLine::Damaged},
+      {"raw invalid UTF-8",
+       "{\"event\":\"end\",\"id\":1,\"time\":\"2026-12-26T04:03:00.000Z\",\"offset\":\"+01:00\","
+       "\"played_ms\":0,\"title\":\"\xFF\",\"crc\":\"1107e4cc\"}",
+       ListenLine::Damaged},
+      {"an empty line", "", ListenLine::Other},
+      {"a kind of a later writer",
+       R"({"event":"skip","id":1,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"293febcc"})",
+       ListenLine::Other},
+      {"a later version's header",
+       R"({"format":"plog listen log","version":2,"writer":"plogd 3.0","crc":"d66b5f8f"})",
+       ListenLine::Header},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListenEvent event;
+    EXPECT_EQ(DecodeListenLine(c.line, &event), c.kind);
+  }
+}
+
+TEST(ListenLineTest, ReadsLinesOfALaterWriter) {
+  ListenEvent event;
+  ASSERT_EQ(
+      DecodeListenLine(
+          R"({"mood":{"a":[1,{"b":null}]},"event":"resume","id":1798257600123,"time":"2024-02-29T23:59:59.999Z","offset":"-09:30","played_ms":5,"later":true,"crc":"49bbb4cb"})",
+          &event),
+      ListenLine::Event);
+  ListenEvent expected = Later(ListenEventKind::Resume, 1709251199999, 5, -1);
+  expected.time.offset_minutes = -570;
+  ExpectSame(event, expected);
+
+  // Values this writer never gives, read as well as they can be.
+  ASSERT_EQ(
+      DecodeListenLine(
+          R"({"event":"begin","id":7,"time":"0000-01-01T00:00:00.000Z","offset":"+00:00","played_ms":0,"player_key":"k","title":"a\u0000b","position_ms":-1,"length_ms":-5,"stored":"FF00","crc":"8a27591c"})",
+          &event),
+      ListenLine::Event);
+  EXPECT_EQ(event.time.utc_ms, -62167219200000);
+  EXPECT_EQ(event.title, std::string("a\0b", 3));
+  EXPECT_EQ(event.position_ms, -1);
+  EXPECT_EQ(event.length_ms, -1);
+  EXPECT_EQ(event.stored, std::string("\xFF\0", 2));
+}
+
+}  // namespace

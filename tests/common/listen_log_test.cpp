@@ -1,0 +1,1 @@
+#include "common/listen_log.h"
