@@ -310,7 +310,10 @@ void EncodeListenEvent(const ListenEvent& event, std::string* line) {
   writer.Int64(event.played_ms);
   WriteCount(writer, "position_ms", event.position_ms);
   if (event.kind == ListenEventKind::Begin) {
-    WriteText(writer, "player_key", event.player_key);
+    // Needed by every reader, so written even empty.
+    char key[kListenTextBytes];
+    writer.Key("player_key");
+    writer.String(key, static_cast<rapidjson::SizeType>(CleanText(event.player_key, key)));
     WriteText(writer, "player", event.player);
     WriteText(writer, "source", event.source);
     WriteText(writer, "artist", event.artist);

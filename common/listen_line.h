@@ -7,7 +7,8 @@
 //    "offset":"+01:00","played_ms":180000,"position_ms":180000,"crc":"..."}
 //
 // (the second one line in the file). The writer leaves out what is not known
-// (-1, an empty text), writes the fields of a begin only on a begin, keeps
+// (-1, an empty text; a begin's player_key always stands), writes the fields
+// of a begin only on a begin, keeps
 // each text to valid UTF-8 of at most kListenTextBytes bytes, and gives the
 // stored title as hex so that any byte survives. A reader takes lines of
 // later writers too: it ignores fields and kinds of events it does not know.

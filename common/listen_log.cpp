@@ -240,14 +240,13 @@ bool ListenLogReader::NextLine(std::string_view* line) {
       continue;
     }
     scanned_ = filled_;
-    if (filled_ - start_ == buffer_.size()) {
+    if (filled_ == buffer_.size() && start_ == 0) {
       // No line of a writer is this long: passed over up to its LF.
       if (!skipping_) ++damaged_;
       skipping_ = true;
-      start_ = scanned_ = filled_ = 0;
-    } else if (start_ > 0) {
-      buffer_.erase(0, start_);
-      buffer_.resize(kLongestListenLine);
+      scanned_ = filled_ = 0;
+    } else if (filled_ == buffer_.size()) {
+      std::memmove(buffer_.data(), begin + start_, filled_ - start_);
       filled_ -= start_;
       scanned_ = filled_;
       start_ = 0;
