@@ -196,9 +196,8 @@ bool ReadTime(std::string_view text, int64_t* utc_ms) {
       minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0) {
     return false;
   }
-  const int64_t days =
-      DaysFromCivil(static_cast<int32_t>(year), static_cast<int32_t>(month),
-                    static_cast<int32_t>(day));
+  const int64_t days = DaysFromCivil(static_cast<int32_t>(year), static_cast<int32_t>(month),
+                                     static_cast<int32_t>(day));
   // A day its month lacks (April 31) comes back as another date.
   const DateTimeParts parts = CivilFromTime(days * kSecondsPerDay);
   if (parts.month != month || parts.day != day) return false;
@@ -268,16 +267,14 @@ class Fields {
 
 bool ReadBegin(const Fields& fields, ListenEvent* event) {
   std::string stored;
-  bool read = fields.ReadText("player_key", &event->player_key, /*needed=*/true) &&
-              fields.ReadText("player", &event->player) &&
-              fields.ReadText("source", &event->source) &&
-              fields.ReadText("artist", &event->artist) &&
-              fields.ReadText("title", &event->title) &&
-              fields.ReadText("album", &event->album) && fields.ReadFlag("split", &event->split) &&
-              fields.ReadText("track_id", &event->track_id) &&
-              fields.ReadCount("length_ms", &event->length_ms) &&
-              fields.ReadText("shown", &event->shown) && fields.ReadText("stored", &stored) &&
-              ReadStored(stored, &event->stored);
+  bool read =
+      fields.ReadText("player_key", &event->player_key, /*needed=*/true) &&
+      fields.ReadText("player", &event->player) && fields.ReadText("source", &event->source) &&
+      fields.ReadText("artist", &event->artist) && fields.ReadText("title", &event->title) &&
+      fields.ReadText("album", &event->album) && fields.ReadFlag("split", &event->split) &&
+      fields.ReadText("track_id", &event->track_id) &&
+      fields.ReadCount("length_ms", &event->length_ms) && fields.ReadText("shown", &event->shown) &&
+      fields.ReadText("stored", &stored) && ReadStored(stored, &event->stored);
   if (event->length_ms < 0) event->length_ms = -1;
   return read;
 }
@@ -359,8 +356,7 @@ ListenLine DecodeListenLine(std::string_view line, ListenEvent* event) {
   event->kind = static_cast<ListenEventKind>(kind - std::begin(kKindNames));
   std::string time, offset;
   if (!fields.ReadCount("id", &event->id, /*needed=*/true) ||
-      !fields.ReadText("time", &time, /*needed=*/true) ||
-      !ReadTime(time, &event->time.utc_ms) ||
+      !fields.ReadText("time", &time, /*needed=*/true) || !ReadTime(time, &event->time.utc_ms) ||
       !fields.ReadText("offset", &offset, /*needed=*/true) ||
       !ReadOffset(offset, &event->time.offset_minutes) ||
       !fields.ReadCount("played_ms", &event->played_ms, /*needed=*/true) ||

@@ -215,14 +215,10 @@ bool ListenLogReader::Next(ListenEvent* event) {
   std::string_view line;
   while (NextLine(&line)) {
     switch (DecodeListenLine(line, event)) {
-      case ListenLine::Event:
-        return true;
-      case ListenLine::Damaged:
-        ++damaged_;
-        break;
+      case ListenLine::Event: return true;
+      case ListenLine::Damaged: ++damaged_; break;
       case ListenLine::Header:
-      case ListenLine::Other:
-        break;
+      case ListenLine::Other: break;
     }
   }
   return false;

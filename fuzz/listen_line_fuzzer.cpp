@@ -26,7 +26,11 @@ namespace {
 bool IsUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     const uint32_t lead = static_cast<uint8_t>(text[at]);
-    const size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
+    const size_t length = lead < 0x80       ? 1
+                          : lead >> 5 == 6  ? 2
+                          : lead >> 4 == 14 ? 3
+                          : lead >> 3 == 30 ? 4
+                                            : 0;
     if (length == 0 || at + length > text.size()) return false;
     uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {
@@ -103,8 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (reader.Next(&event)) ++read;
   FUZZ_CHECK(read == events);
   FUZZ_CHECK(reader.damaged() == damaged);
-  FUZZ_CHECK(reader.status() ==
-             (start == log.size() ? StreamStatus::Ok : StreamStatus::ReadShort));
+  FUZZ_CHECK(reader.status() == (start == log.size() ? StreamStatus::Ok : StreamStatus::ReadShort));
   FUZZ_CHECK(files.OpenHandles() == 0);
 
   CheckTexts(log);

@@ -79,7 +79,8 @@ std::vector<ListenEvent> Texts() {
     event.title = text;
     events.push_back(event);
   }
-  for (int value = 0; value < 256; ++value) events.back().stored.push_back(static_cast<char>(value));
+  for (int value = 0; value < 256; ++value)
+    events.back().stored.push_back(static_cast<char>(value));
   return events;
 }
 

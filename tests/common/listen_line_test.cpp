@@ -140,7 +140,9 @@ TEST(ListenLineTest, KeepsEveryTextByteForByte) {
   };
   const Case kCases[] = {
       {"control characters", std::string("a\x01\t\n\r\x1f\x7f", 7) + std::string(1, '\0'),
-       R"("a\u0001\t\n\r\u001F)" "\x7f" R"(\u0000")"},
+       R"("a\u0001\t\n\r\u001F)"
+       "\x7f"
+       R"(\u0000")"},
       {"quotes and backslashes", R"(say "hi" \ o/)", R"("say \"hi\" \\ o/")"},
       {"emoji outside the BMP", "\xF0\x9F\x8E\xB5 Song", "\"\xF0\x9F\x8E\xB5 Song\""},
       {"Cyrillic", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "\"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\""},

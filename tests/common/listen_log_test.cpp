@@ -159,8 +159,8 @@ TEST(ListenLogTest, AppendWritesTheHeaderFirstAndEachLineInOneWrite) {
   EXPECT_EQ(files.Contents(kLog), kHeader + kPause);
   ASSERT_TRUE(AppendListenLine(files, kLog, kResume).ok);
   EXPECT_EQ(files.Contents(kLog), kHeader + kPause + kResume);
-  EXPECT_EQ(files.WriteSizes(), (std::vector<size_t>{kHeader.size(), kPause.size(),
-                                                     kResume.size()}));
+  EXPECT_EQ(files.WriteSizes(),
+            (std::vector<size_t>{kHeader.size(), kPause.size(), kResume.size()}));
   EXPECT_EQ(files.OpenHandles(), 0u);
 
   // An empty file too; a log may be written without being read.
@@ -191,7 +191,7 @@ TEST(ListenLogTest, AFullDiskLosesNoEarlierLine) {
       EXPECT_EQ(appended.error_code, 112u);
       EXPECT_EQ(files.Contents(kLog), cut_refused ? before + kResume.substr(0, taken) : before);
       ASSERT_TRUE(AppendListenLine(files, kLog, kEnd).ok);
-      const char* walked = !cut_refused               ? "pe (end)"
+      const char* walked = !cut_refused                  ? "pe (end)"
                            : taken + 1 == kResume.size() ? "pre (end)"
                                                          : "pe (end) damaged 1";
       EXPECT_EQ(Walk(files), walked);
@@ -275,7 +275,8 @@ TEST(ListenLogTest, TailGivesTheLinesThatBeginWithinIt) {
     std::vector<ListenEventKind> kinds;
   };
   const Case kCases[] = {
-      {"the whole log and more", 100000,
+      {"the whole log and more",
+       100000,
        {ListenEventKind::Pause, ListenEventKind::Resume, ListenEventKind::End}},
       {"exactly the last two lines", last_two, {ListenEventKind::Resume, ListenEventKind::End}},
       {"a byte less", last_two - 1, {ListenEventKind::End}},
