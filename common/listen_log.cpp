@@ -56,6 +56,7 @@ class AppendTarget {
   // For reading and writing, created when absent; failing that, an existing
   // log that may only be written.
   bool Open(const ShortText& name) {
+    name_ = name;
     readable_ = (last_ = file_.Open(files_, name, OpenMode::ReadWriteAlways)).ok;
     return readable_ || (last_ = file_.Open(files_, name, OpenMode::WriteExisting)).ok;
   }
@@ -83,7 +84,7 @@ class AppendTarget {
     IoResult written = file_.Write(bytes.data(), bytes.size());
     if (written.ok && written.bytes == bytes.size()) return true;
     last_ = written;
-    if (written.bytes == 0 || file_.CutBack(size).ok || !complete) return false;
+    if (written.bytes == 0 || CutBack(size) || !complete) return false;
     return file_.WriteAll(bytes.substr(written.bytes)).bytes == bytes.size() - written.bytes;
   }
 
@@ -94,7 +95,15 @@ class AppendTarget {
   }
 
  private:
+  // Through a handle of its own, opened only now: the appending one may not
+  // cut the log.
+  bool CutBack(int64_t size) {
+    ScopedFile cutter;
+    return cutter.Open(files_, name_, OpenMode::MendExisting).ok && cutter.CutBack(size).ok;
+  }
+
   FileSystem& files_;
+  ShortText name_;
   ScopedFile file_;
   IoResult last_;
   bool readable_ = false;
@@ -150,7 +159,7 @@ TailOutcome MendListenLog(FileSystem& files, const ShortText& name) {
   ScopedFile writing;
   int64_t now = -1;
   // A log that changed since it was read is left for the next look.
-  if (!writing.Open(files, name, OpenMode::WriteExisting).ok ||
+  if (!writing.Open(files, name, OpenMode::MendExisting).ok ||
       !writing.Seek(0, SeekFrom::End, &now).ok || now != size) {
     return TailOutcome::Unmended;
   }
