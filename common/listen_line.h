@@ -1,17 +1,17 @@
 // The listen log's lines (docs/listen-log.md gives the bytes): one JSON object
 // a line, its fields in a fixed order, ended by a CRC-32 of the line's bytes
-// before it and an LF:
+// before `,"crc"` and an LF:
 //
-//   {"format":"plog listen log","version":1,"crc":"1b0bfd5c"}
-//   {"event":"pause","id":1798250400123,"time":"2026-12-26T04:03:00.000Z",
-//    "offset":"+01:00","played_ms":180000,"position_ms":180000,"crc":"..."}
+//   {"format":"plog listen log","version":1,"crc":"a593e634"}
+//   {"event":"pause","id":1798254000123,"time":"2026-12-26T03:01:00.123Z",
+//    "offset":"+01:00","played_ms":60000,"position_ms":60000,"crc":"17422ef7"}
 //
 // (the second one line in the file). The writer leaves out what is not known
 // (-1, an empty text; a begin's player_key always stands), writes the fields
-// of a begin only on a begin, keeps
-// each text to valid UTF-8 of at most kListenTextBytes bytes, and gives the
-// stored title as hex so that any byte survives. A reader takes lines of
-// later writers too: it ignores fields and kinds of events it does not know.
+// of a begin only on a begin, keeps each text to valid UTF-8 of at most
+// kListenTextBytes bytes, and gives the stored title as hex so that any byte
+// survives. A reader takes lines of later writers too: it ignores fields and
+// kinds of events it does not know.
 #ifndef PLOG_COMMON_LISTEN_LINE_H_
 #define PLOG_COMMON_LISTEN_LINE_H_
 
