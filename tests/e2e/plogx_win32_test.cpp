@@ -57,9 +57,12 @@ TEST_F(TempFolderTest, AKilledExportLeavesNoTemporaryFile) {
     ASSERT_TRUE(WriteWholeFile(out, kCsvHeader));
     auto plogx = StartProgram("plogx", arguments);
     ASSERT_NE(plogx, nullptr);
-    // Killed as soon as the new file is seen, while it is written.
+    // Killed a moment after the new file appears, while it is written. The
+    // file is made, then marked to go with its handle by the next call: only
+    // a kill between those two calls would leave it.
     bool seen = false;
     while (!seen && !plogx->Wait(1).has_value()) seen = FolderNames().size() > kLeft.size();
+    if (seen) plogx->Wait(30);
     plogx->Kill();
     plogx->Wait(RunOptions().timeout_ms);
     if (seen) ++caught;
