@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/appending_file.h"
 #include "common/listen_line.h"
 
 namespace {
@@ -47,67 +48,6 @@ int64_t LastLineEnd(ScopedFile& file, int64_t size) {
   }
   return at == 0 && size <= static_cast<int64_t>(kLongestListenLine) ? 0 : -1;
 }
-
-// The open log of one append, with the outcome of the last call that failed.
-class AppendTarget {
- public:
-  explicit AppendTarget(FileSystem& files) : files_(files) {}
-
-  // For reading and writing, created when absent; failing that, an existing
-  // log that may only be written.
-  bool Open(const ShortText& name) {
-    name_ = name;
-    readable_ = (last_ = file_.Open(files_, name, OpenMode::ReadWriteAlways)).ok;
-    return readable_ || (last_ = file_.Open(files_, name, OpenMode::WriteExisting)).ok;
-  }
-
-  // Moves to the end of the log and gives its size, or -1.
-  int64_t SeekToEnd() {
-    int64_t size = -1;
-    if (!(last_ = file_.Seek(0, SeekFrom::End, &size)).ok) return -1;
-    return size;
-  }
-
-  // Whether the log of `size` bytes ends with an LF; false where that cannot
-  // be told, since an LF too many only makes an empty line.
-  bool EndsWithLf(int64_t size) {
-    char last = 0;
-    int64_t position = 0;
-    return readable_ && file_.Seek(size - 1, SeekFrom::Begin, &position).ok &&
-           file_.Read(&last, 1).bytes == 1 && last == '\n';
-  }
-
-  // Writes `bytes` at the end of the log of `size` bytes in one write. One
-  // that fails or comes up short is cut back to `size`; where the file system
-  // refuses that and `complete`, the rest follows instead.
-  bool Write(int64_t size, std::string_view bytes, bool complete) {
-    IoResult written = file_.Write(bytes.data(), bytes.size());
-    if (written.ok && written.bytes == bytes.size()) return true;
-    last_ = written;
-    if (written.bytes == 0 || CutBack(size) || !complete) return false;
-    return file_.WriteAll(bytes.substr(written.bytes)).bytes == bytes.size() - written.bytes;
-  }
-
-  IoResult Refused() const {
-    IoResult refused = last_;
-    refused.ok = false;
-    return refused;
-  }
-
- private:
-  // Through a handle of its own, opened only now: the appending one may not
-  // cut the log.
-  bool CutBack(int64_t size) {
-    ScopedFile cutter;
-    return cutter.Open(files_, name_, OpenMode::MendExisting).ok && cutter.CutBack(size).ok;
-  }
-
-  FileSystem& files_;
-  ShortText name_;
-  ScopedFile file_;
-  IoResult last_;
-  bool readable_ = false;
-};
 
 }  // namespace
 
@@ -169,8 +109,8 @@ TailOutcome MendListenLog(FileSystem& files, const ShortText& name) {
 }
 
 IoResult AppendListenLine(FileSystem& files, const ShortText& name, std::string_view line) {
-  AppendTarget log(files);
-  if (!log.Open(name)) return log.Refused();
+  AppendingFile log(files);
+  if (!log.OpenReadable(name)) return log.Refused();
   int64_t size = log.SeekToEnd();
   if (size < 0) return log.Refused();
   std::string joined;
@@ -179,15 +119,16 @@ IoResult AppendListenLine(FileSystem& files, const ShortText& name, std::string_
     EncodeListenHeader(&header);
     // A header cut short would refuse the log at the next start: one that
     // cannot be cut back is completed.
-    if (!log.Write(0, header, /*complete=*/true)) return log.Refused();
+    if (!log.WriteWhole(0, header, /*complete=*/true)) return log.Refused();
     size = static_cast<int64_t>(header.size());
-  } else if (!log.EndsWithLf(size)) {
+  } else if (char last = 0; !log.ReadByteAt(size - 1, &last) || last != '\n') {
+    // An LF too many where the end cannot be read only makes an empty line.
     joined.push_back('\n');
     joined.append(line);
     line = joined;
     if ((size = log.SeekToEnd()) < 0) return log.Refused();
   }
-  if (!log.Write(size, line, /*complete=*/false)) return log.Refused();
+  if (!log.WriteWhole(size, line, /*complete=*/false)) return log.Refused();
   IoResult appended;
   appended.bytes = line.size();
   return appended;
