@@ -9,14 +9,20 @@ IoResult WriteAll(StandardStream stream, std::string_view bytes) {
 }
 
 bool StreamsLeadIntoLog(std::string_view program, const std::string& log) {
-  const bool output = StreamMayReach(StandardStream::Output, log);
-  const bool error = StreamMayReach(StandardStream::Error, log);
+  return StreamsLeadIntoFile(program, "the play log", log);
+}
+
+bool StreamsLeadIntoFile(std::string_view program, std::string_view what, const std::string& name) {
+  const bool output = StreamMayReach(StandardStream::Output, name);
+  const bool error = StreamMayReach(StandardStream::Error, name);
   if (!output && !error) return false;
-  // Told where it can be: on the stream that does not lead into the log.
+  // Told where it can be: on the stream that does not lead into the file.
   if (!output || !error) {
     std::string line(program);
     line += output ? ": standard output" : ": standard error";
-    line += " leads into the play log " + log + "; nothing was written\n";
+    line += " leads into ";
+    line += what;
+    line += " " + name + "; nothing was written\n";
     WriteAll(output ? StandardStream::Error : StandardStream::Output, line);
   }
   return true;

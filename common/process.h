@@ -55,6 +55,13 @@ bool StreamMayReach(StandardStream stream, const std::string& name);
 // is safe ("PROGRAM: standard output leads into the play log LOG; nothing was
 // written") and gives true, before anything has been written to either.
 bool StreamsLeadIntoLog(std::string_view program, const std::string& log);
+// The same of a file that `what` names in the line ("the listen log").
+bool StreamsLeadIntoFile(std::string_view program, std::string_view what, const std::string& name);
+
+// Whether standard error is a terminal: a person started the program by hand
+// and reads what it says there. Always false on Windows, where plogd has no
+// console.
+bool StandardErrorIsTerminal();
 
 // From now to the end of the process a write to a pipe whose reader has gone
 // (standard output piped into `head`, a report or a now-playing FIFO) fails

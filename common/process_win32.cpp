@@ -65,6 +65,8 @@ bool StreamMayReach(StandardStream stream, const std::string& name) {
 
 void IgnoreBrokenPipes() {}
 
+bool StandardErrorIsTerminal() { return false; }
+
 std::vector<std::string> ProcessArguments(int, char**) {
   std::vector<std::string> words = SplitCommandLine(GetCommandLineA());
   if (!words.empty()) words.erase(words.begin());  // the program's name

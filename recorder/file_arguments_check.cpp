@@ -39,6 +39,34 @@ bool SpellsTheSameNewFile(const std::string& now_playing, const std::string& log
          log_folder.kind == FileKind::Folder && folder.identity == log_folder.identity;
 }
 
+// Whether the names `a` and `b` lead to one file: the same name, one
+// existing file by two names or links, or two names that designate nothing
+// yet and whose first write would make one file.
+bool NameOneFile(const ShortText& a, const ShortText& b, FileSystem& files, CodePage& names) {
+  if (a == b) return true;
+  FileFacts a_facts, b_facts;
+  if (!files.Inspect(a, &a_facts).ok || !files.Inspect(b, &b_facts).ok) return false;
+  if (a_facts.kind == FileKind::Absent && b_facts.kind == FileKind::Absent) {
+    // A link that leads to nothing yet is followed by the first write, which
+    // creates the file it leads to.
+    return SpellsTheSameNewFile(files.LinkTarget(a), files.LinkTarget(b), files, names);
+  }
+  return a_facts.kind == FileKind::Regular && b_facts.kind == FileKind::Regular &&
+         a_facts.identity == b_facts.identity;
+}
+
+bool Named(const FileName& name) { return name.openable && !name.text.empty(); }
+
+// Whether the file's first bytes are those every listen log starts with.
+bool StartsAsListenLog(const ShortText& name, FileSystem& files) {
+  FileHandle file;
+  if (!files.Open(name, OpenMode::ReadExisting, &file).ok) return true;
+  char first = 0;
+  const IoResult read = files.Read(file, &first, 1);
+  files.Close(file);
+  return !read.ok || read.bytes == 0 || first == '{';
+}
+
 }  // namespace
 
 bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files, CodePage& names,
@@ -46,25 +74,39 @@ bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files,
   const FileName& now_playing = arguments.now_playing;
   const FileName& log = arguments.play_log;
   if (!now_playing.openable) return true;
-  const bool has_log = log.openable && !log.text.empty();
+  const bool has_log = Named(log);
   if (has_log && now_playing.text == log.text) return false;
 
   FileFacts facts;
   if (!files.Inspect(now_playing.text, &facts).ok) return true;
-  if (facts.kind == FileKind::Absent) {
-    if (!has_log) return true;
-    FileFacts log_facts;
-    if (!files.Inspect(log.text, &log_facts).ok || log_facts.kind != FileKind::Absent) return true;
-    // A link that leads to nothing yet is followed by the first write, which
-    // creates the file it leads to.
-    return !SpellsTheSameNewFile(files.LinkTarget(now_playing.text), files.LinkTarget(log.text),
-                                 files, names);
-  }
   if (facts.kind == FileKind::Folder) return false;
-  if (facts.kind != FileKind::Regular) return true;
-  if (facts.size > static_cast<int64_t>(longest_line)) return false;
+  if (facts.kind == FileKind::Regular && facts.size > static_cast<int64_t>(longest_line)) {
+    return false;
+  }
+  if (facts.kind != FileKind::Absent && facts.kind != FileKind::Regular) return true;
+  return !has_log || !NameOneFile(now_playing.text, log.text, files, names);
+}
 
-  FileFacts log_facts;
-  if (!has_log || !files.Inspect(log.text, &log_facts).ok) return true;
-  return log_facts.kind != FileKind::Regular || !(log_facts.identity == facts.identity);
+ListenLogFault CheckListenLogArgument(const RecorderArguments& arguments, FileSystem& files,
+                                      CodePage& names) {
+  const FileName& listen_log = arguments.listen_log;
+  if (!Named(listen_log)) return ListenLogFault::None;
+  FileFacts facts;
+  if (!files.Inspect(listen_log.text, &facts).ok) return ListenLogFault::None;
+  if (facts.kind != FileKind::Absent && facts.kind != FileKind::Regular) {
+    return ListenLogFault::NoFile;
+  }
+  if (Named(arguments.now_playing) &&
+      NameOneFile(listen_log.text, arguments.now_playing.text, files, names)) {
+    return ListenLogFault::NowPlayingFile;
+  }
+  if (Named(arguments.play_log) &&
+      NameOneFile(listen_log.text, arguments.play_log.text, files, names)) {
+    return ListenLogFault::PlayLog;
+  }
+  if (facts.kind == FileKind::Regular && facts.size > 0 &&
+      !StartsAsListenLog(listen_log.text, files)) {
+    return ListenLogFault::NoListenLog;
+  }
+  return ListenLogFault::None;
 }

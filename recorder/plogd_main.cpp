@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
   if (recording && words.size() >= 5 && StreamsLeadIntoLog("plogd", words[4])) {
     return kExitUnsafeFiles;
   }
+  if (recording && words.size() >= 6 && StreamsLeadIntoFile("plogd", "the listen log", words[5])) {
+    return kExitUnsafeFiles;
+  }
   SourceChoice choice;
   if (!ParseSourceChoice(Environment("PLOGD_SOURCE"), &choice) && recording) {
     lines.Write("plogd: PLOGD_SOURCE is not auto, window or mpris; auto is used", 0);
@@ -71,5 +74,6 @@ int main(int argc, char** argv) {
   RecorderPlatform platform{
       PlatformStopEvent(),           titles,    files,   PlatformClock(), code_page,
       PlatformNowPlayingFile(files), line_form, &report, &lines,          log_lock.get()};
+  platform.tell_hand_over = StandardErrorIsTerminal();
   return RunRecorder(words, platform);
 }

@@ -25,5 +25,6 @@ RecorderArguments RecorderArgumentsFromWords(const std::vector<std::string>& wor
   arguments.after_title = ShortText(Word(words, 3));
   arguments.no_title_line = ShortText(Word(words, 4));
   arguments.play_log = FileNameFromWord(Word(words, 5));
+  arguments.listen_log = FileNameFromWord(Word(words, 6));
   return arguments;
 }

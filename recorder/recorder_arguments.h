@@ -1,4 +1,4 @@
-// The recorder's command line: the stop command, or the five arguments that
+// The recorder's command line: the stop command, or the six arguments that
 // say which files the recorder writes and what goes into the now-playing line.
 #ifndef PLOG_RECORDER_RECORDER_ARGUMENTS_H_
 #define PLOG_RECORDER_RECORDER_ARGUMENTS_H_
@@ -22,6 +22,7 @@ struct RecorderArguments {
   ShortText after_title;    // argument 3
   ShortText no_title_line;  // argument 4: the whole line while no piece plays
   FileName play_log;        // argument 5; empty or missing: no play log
+  FileName listen_log;      // argument 6; empty or missing: no listen log
 };
 
 // True for exactly the two bytes "/U" or "/u".

@@ -9,6 +9,10 @@ namespace {
 
 constexpr int kSampleMilliseconds = 1000;
 
+constexpr char kTookOverLine[] =
+    "plogd: took over from the recorder that was running; it has stopped, and this one "
+    "records until plogd /U (systemctl --user start plogd starts the background one again)";
+
 int StopRunningRecorder(StopEvent& events) {
   EventHandle running;
   if (!events.Open(&running)) return kExitNoRecorder;
@@ -18,11 +22,13 @@ int StopRunningRecorder(StopEvent& events) {
 }
 
 // Tells running recorders to stop until none is left, then creates the event.
-// False when it cannot be created.
-bool TakeOver(StopEvent& events, EventHandle* own) {
+// False when it cannot be created. `*took_over`: whether one was running.
+bool TakeOver(StopEvent& events, EventHandle* own, bool* took_over) {
+  *took_over = false;
   for (;;) {
     EventHandle running;
     while (events.Open(&running)) {
+      *took_over = true;
       events.Signal(running);
       events.Close(running);
       events.Sleep(kSampleMilliseconds);
@@ -39,11 +45,29 @@ bool TakeOver(StopEvent& events, EventHandle* own) {
   }
 }
 
+// The log that keeps two recorders apart: the play log, else the listen log.
+const FileName& LockedLog(const RecorderArguments& arguments) {
+  return arguments.play_log.text.empty() ? arguments.listen_log : arguments.play_log;
+}
+
 void TellLogTaken(const RecorderPlatform& platform, const RecorderArguments& arguments) {
   if (platform.lines == nullptr) return;
-  platform.lines->Write("plogd: another recorder appends to the play log " +
-                            std::string(arguments.play_log.text.view()) + "; this one ends",
+  const char* what = arguments.play_log.text.empty() ? "listen log " : "play log ";
+  platform.lines->Write("plogd: another recorder appends to the " + std::string(what) +
+                            std::string(LockedLog(arguments).text.view()) + "; this one ends",
                         0);
+}
+
+std::string ListenLogRefusal(ListenLogFault fault, const RecorderArguments& arguments) {
+  std::string line = "plogd: " + std::string(arguments.listen_log.text.view());
+  switch (fault) {
+    case ListenLogFault::NowPlayingFile: line += " is the now-playing file too"; break;
+    case ListenLogFault::PlayLog: line += " is the play log too"; break;
+    case ListenLogFault::NoFile: line += " is a folder, a device or a pipe"; break;
+    case ListenLogFault::NoListenLog: line += " is neither empty nor a listen log"; break;
+    case ListenLogFault::None: break;
+  }
+  return line + "; nothing is written";
 }
 
 }  // namespace
@@ -70,8 +94,16 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
     }
     return kExitUnsafeFiles;
   }
+  const ListenLogFault listen_fault =
+      CheckListenLogArgument(arguments, platform.files, platform.code_page);
+  if (listen_fault != ListenLogFault::None) {
+    if (platform.lines != nullptr)
+      platform.lines->Write(ListenLogRefusal(listen_fault, arguments), 0);
+    return kExitUnsafeFiles;
+  }
   EventHandle own;
-  if (!TakeOver(events, &own)) {
+  bool took_over = false;
+  if (!TakeOver(events, &own, &took_over)) {
     if (platform.lines != nullptr) {
       CreateFailure failure = events.LastCreateFailure();
       if (failure.text.empty()) failure.text = "plogd: the stop event cannot be created";
@@ -79,11 +111,14 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
     }
     return kExitCannotCreate;
   }
+  if (took_over && platform.tell_hand_over && platform.lines != nullptr) {
+    platform.lines->Write(kTookOverLine, 0);
+  }
   // After the hand-over, since the recorder handed over from lets go of the
   // log before its event.
-  if (platform.log_lock != nullptr && arguments.play_log.openable &&
-      !arguments.play_log.text.empty() &&
-      platform.log_lock->Take(arguments.play_log.text) == LogLock::HeldByAnother) {
+  const FileName& locked = LockedLog(arguments);
+  if (platform.log_lock != nullptr && locked.openable && !locked.text.empty() &&
+      platform.log_lock->Take(locked.text) == LogLock::HeldByAnother) {
     TellLogTaken(platform, arguments);
     events.Close(own);
     return kExitCannotCreate;

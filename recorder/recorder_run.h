@@ -3,7 +3,7 @@
 // event is signalled, then runs the final step. Returns the exit code and
 // exits nowhere else; shows nothing but, on the ErrorLines given, why a start
 // is refused with kExitNoArguments, kExitUnsafeFiles or kExitCannotCreate,
-// and why a run ends with kExitCannotCreate.
+// why a run ends with kExitCannotCreate, and, where asked, that it took over.
 #ifndef PLOG_RECORDER_RECORDER_RUN_H_
 #define PLOG_RECORDER_RECORDER_RUN_H_
 
@@ -40,10 +40,13 @@ struct RecorderPlatform {
   LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
   ConditionReport* report = nullptr;   // where not null, told of the files' conditions
   ErrorLines* lines = nullptr;         // where not null, told why a start is refused
-  // Where not null, held on the play log while the recorder appends to it: a
-  // log that another recorder holds ends the start, or the run, with
-  // kExitCannotCreate and no final step.
+  // Where not null, held on the play log while the recorder appends to it
+  // (without a play log, on the listen log): a log that another recorder
+  // holds ends the start, or the run, with kExitCannotCreate and no final step.
   PlayLogLock* log_lock = nullptr;
+  // Where true, a start that took over from a running recorder says so on
+  // `lines`: a person started this one by hand (standard error a terminal).
+  bool tell_hand_over = false;
 };
 
 // `words`: the command line's words after the program's name, whole.

@@ -22,9 +22,10 @@ class RecorderRunTest : public ::testing::Test {
 
   int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
     WindowTitleSource titles(window, code_page_);
-    return RunRecorder(words,
-                       RecorderPlatform{events_, titles, files_, clock_, code_page_, now_playing_,
-                                        line_form_, nullptr, nullptr, &log_lock_});
+    RecorderPlatform platform{events_,      titles,     files_,  clock_,  code_page_,
+                              now_playing_, line_form_, nullptr, &lines_, &log_lock_};
+    platform.tell_hand_over = tell_hand_over_;
+    return RunRecorder(words, platform);
   }
   int Run(const std::vector<std::string>& words) {
     ScriptedWindow no_reads({});
@@ -50,6 +51,8 @@ class RecorderRunTest : public ::testing::Test {
   MemoryNowPlaying now_playing_{files_};
   LineForm line_form_ = LineForm::Oem;
   ScriptedLogLock log_lock_;
+  KeptLines lines_;
+  bool tell_hand_over_ = false;
 };
 
 TEST_F(RecorderRunTest, NoArgumentsEndsAtOnce) {
@@ -220,6 +223,87 @@ TEST_F(RecorderRunTest, ANowPlayingFileThatCouldCostThePlayLogEndsTheStart) {
     EXPECT_EQ(files_.Contents("long.txt"), kLongestLine + "x");
     EXPECT_FALSE(files_.Exists("new.log"));
     EXPECT_FALSE(files_.Exists("fresh.txt"));
+  }
+}
+
+// The listen log gets the play log's protections, and a file that is there
+// already must be a listen log: the recorder appends to it and mends its end.
+TEST_F(RecorderRunTest, AListenLogThatCouldCostAFileEndsTheStart) {
+  const std::string kLog = RecordBytes(0x288A73CA, "abc");
+  struct Case {
+    std::vector<std::string> words;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {{"np.txt", "", "", "", "play.log", "np.txt"}, "plogd: np.txt is the now-playing file too"},
+      {{"np.txt", "", "", "", "play.log", "to-np.txt"},
+       "plogd: to-np.txt is the now-playing file too"},
+      {{"np.txt", "", "", "", "play.log", "play.log"}, "plogd: play.log is the play log too"},
+      {{"np.txt", "", "", "", "play.log", "link.log"}, "plogd: link.log is the play log too"},
+      {{"np.txt", "", "", "", "new.log", "./new.log"}, "plogd: ./new.log is the play log too"},
+      {{"new.txt", "", "", "", "", "./new.txt"}, "plogd: ./new.txt is the now-playing file too"},
+      {{"np.txt", "", "", "", "", "folder"}, "plogd: folder is a folder, a device or a pipe"},
+      {{"np.txt", "", "", "", "", "fifo"}, "plogd: fifo is a folder, a device or a pipe"},
+      {{"np.txt", "", "", "", "", "play.log"}, "plogd: play.log is neither empty nor a listen log"},
+      {{"np.txt", "", "", "", "", "notes.txt"},
+       "plogd: notes.txt is neither empty nor a listen log"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[4] + " " + c.words[5]);
+    files_ = MemoryFileSystem();
+    files_.SetContents("np.txt", "Now\r\n");
+    files_.SetContents("play.log", kLog);
+    files_.SetContents("notes.txt", "Notes\n");
+    files_.AddLink("to-np.txt", "np.txt");
+    files_.AddLink("link.log", "play.log");
+    files_.AddFolder("folder");
+    files_.SetDeviceOrPipe("fifo");
+    files_.AddFolder(".");
+    files_.AddLink("./.", ".");
+    events_ = FakeStopEvent();
+    lines_.lines.clear();
+    EXPECT_EQ(Run(c.words), 255);
+    EXPECT_EQ(events_.calls, Calls{}) << "no hand-over";
+    EXPECT_EQ(lines_.lines, std::vector<std::string>{std::string(c.line) + "; nothing is written"});
+    EXPECT_EQ(files_.Contents("np.txt"), "Now\r\n");
+    EXPECT_EQ(files_.Contents("play.log"), kLog);
+    EXPECT_EQ(files_.Contents("notes.txt"), "Notes\n");
+    EXPECT_FALSE(files_.Exists("new.log"));
+    EXPECT_FALSE(files_.Exists("new.txt"));
+  }
+}
+
+TEST_F(RecorderRunTest, AnEmptyOrAbsentListenLogIsTaken) {
+  for (const char* before : {"absent", "empty"}) {
+    SCOPED_TRACE(before);
+    files_ = MemoryFileSystem();
+    if (std::string(before) == "empty") files_.SetContents("listen.log", "");
+    events_ = FakeStopEvent();
+    EXPECT_EQ(Run({"np.txt", "", "", "stopped", "play.log", "listen.log"}), 0);
+    EXPECT_EQ(files_.Contents("np.txt"), "stopped\r\n");
+    EXPECT_TRUE(lines_.lines.empty());
+  }
+}
+
+// Said only where a person reads standard error, and only after a hand-over.
+TEST_F(RecorderRunTest, AStartByHandTellsThatItTookOver) {
+  const std::string kLine =
+      "plogd: took over from the recorder that was running; it has stopped, and this one "
+      "records until plogd /U (systemctl --user start plogd starts the background one again)";
+  struct Case {
+    bool by_hand;
+    bool running;
+    std::vector<std::string> lines;
+  };
+  const Case kCases[] = {{true, true, {kLine}}, {true, false, {}}, {false, true, {}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.by_hand) + " " + std::to_string(c.running));
+    events_ = FakeStopEvent();
+    events_.opens = {c.running};
+    lines_.lines.clear();
+    tell_hand_over_ = c.by_hand;
+    EXPECT_EQ(Run({"np.txt"}), 0);
+    EXPECT_EQ(lines_.lines, c.lines);
   }
 }
 
