@@ -11,9 +11,13 @@
 // source (Windows), mpris is taken as auto too. With a ConditionReport, tells when
 // the X display or the session bus cannot be reached (as the sources asked
 // find), and when no player has been found since the start.
+//
+// For the listen log it can read every source at every step, so that each
+// player is seen, not only the one whose title is taken.
 #ifndef PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_
 #define PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_
 
+#include <string>
 #include <string_view>
 
 #include "recorder/condition_report.h"
@@ -38,12 +42,24 @@ class CombinedTitleSource : public TitleSource {
   // `report` may be null; one given must outlive this object.
   CombinedTitleSource(SourceChoice choice, Sources sources, ConditionReport* report = nullptr);
 
+  // Where true, Read asks every source, also after one found a player; the
+  // first that found one still gives the title. False at first.
+  void set_read_every_source(bool every) { read_every_source_ = every; }
+
   // Found where a source found a player; otherwise NotFound where a source
   // answered, and Unreachable where none could be reached.
   PlayerState Read(PlayerTitle* title) override;
+  // The players of every source that the last Read asked, in the sources'
+  // order. Afterwards title_player_key() names the one whose title it gave.
+  void AddPlayers(PlayersNow* players) override;
+  // The key of the player whose title the last Read gave, as AddPlayers found
+  // it: the only player of the source that gave it, else the first of its
+  // players that shows that title, else its first. Empty where the title is.
+  const std::string& title_player_key() const { return title_player_key_; }
 
  private:
   void Add(TitleSource* source, Condition unreachable);
+  void FindTitlePlayer(const PlayersNow& players, size_t first, size_t end);
 
   static constexpr int kMaxSources = 3;
   TitleSource* sources_[kMaxSources] = {};
@@ -51,6 +67,11 @@ class CombinedTitleSource : public TitleSource {
   int count_ = 0;
   ConditionReport* report_;
   bool player_seen_ = false;
+  bool read_every_source_ = false;
+  int sources_read_ = 0;   // by the last Read
+  int title_giver_ = -1;   // the source that gave the last Read's title, or -1
+  ShownText title_shown_;  // that title as shown
+  std::string title_player_key_;
 };
 
 #endif  // PLOG_RECORDER_COMBINED_TITLE_SOURCE_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/recorder/recorder_fakes.h"
 
@@ -61,6 +62,63 @@ TEST(CombinedTitleSourceTest, FirstSourceWithAPlayerGivesTheTitle) {
 
 // Windows has neither a Wine source nor an MPRIS one; asking for MPRIS alone
 // there still reads the window rather than nothing.
+PlayerNow Player(const char* key, const char* shown) {
+  PlayerNow player;
+  player.key = key;
+  player.shown = shown;
+  return player;
+}
+
+// For the listen log every source is asked and every player seen; the title
+// stays the first found one's, and the player it came from is named.
+TEST(CombinedTitleSourceTest, ReadingEverySourceSeesEveryPlayer) {
+  struct Case {
+    const char* name;
+    PlayerState window, mpris;
+    PlayersNow mpris_players;
+    const char* title;
+    std::vector<std::string> keys;
+    const char* title_key;
+  };
+  const PlayerState F = PlayerState::Found, N = PlayerState::NotFound;
+  const Case kCases[] = {
+      {"window gives it", F, F, {Player("m", "m")}, "w", {"win", "m"}, "win"},
+      {"the mpris player that shows it",
+       N,
+       F,
+       {Player("a", "other"), Player("b", "m")},
+       "m",
+       {"a", "b"},
+       "b"},
+      {"none shows it: the first",
+       N,
+       F,
+       {Player("a", "x"), Player("b", "y")},
+       "m",
+       {"a", "b"},
+       "a"},
+      {"no title", N, N, {}, "", {}, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SteadySource window(c.window, "w"), wine(PlayerState::NotFound, "e"), mpris(c.mpris, "m");
+    if (c.window == F) window.players = {Player("win", "1. w - Winamp")};
+    mpris.players = c.mpris_players;
+    CombinedTitleSource titles(SourceChoice::Auto, {&window, &wine, &mpris});
+    titles.set_read_every_source(true);
+    PlayerTitle title;
+    titles.Read(&title);
+    EXPECT_EQ(title.stored, ShortText(c.title));
+    EXPECT_EQ(window.reads + wine.reads + mpris.reads, 3);
+    PlayersNow players;
+    titles.AddPlayers(&players);
+    std::vector<std::string> keys;
+    for (const PlayerNow& player : players) keys.push_back(player.key);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(titles.title_player_key(), c.title_key);
+  }
+}
+
 TEST(CombinedTitleSourceTest, MissingSourcesAreSkipped) {
   SteadySource window(PlayerState::Found, "w");
   CombinedTitleSource mpris_only(SourceChoice::Mpris, {&window, nullptr, nullptr});

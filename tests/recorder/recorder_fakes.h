@@ -101,7 +101,8 @@ class ScriptedTitles : public TitleSource {
   size_t next_ = 0;
 };
 
-// Gives the same answer at every read, until `state` is changed; counts the
+// Gives the same answer at every read, until `state` is changed, the title
+// stored and shown alike, and `players` as the players it saw; counts the
 // reads.
 class SteadySource : public TitleSource {
  public:
@@ -109,11 +110,18 @@ class SteadySource : public TitleSource {
   PlayerState Read(PlayerTitle* title) override {
     ++reads;
     *title = PlayerTitle();
-    if (state == PlayerState::Found) title->stored = title_;
+    if (state == PlayerState::Found) {
+      title->stored = title_;
+      title->shown.Assign(title_);
+    }
     return state;
+  }
+  void AddPlayers(PlayersNow* seen) override {
+    seen->insert(seen->end(), players.begin(), players.end());
   }
   PlayerState state;
   int reads = 0;
+  PlayersNow players;
 
  private:
   const char* title_;
