@@ -33,7 +33,7 @@ TEST_F(PlogdTellingTest, HelpAndVersionTouchNothingAndHandOverFromNoRecorder) {
   const std::string empty = MakeTempFolder();
   ProgramResult help = RunProgram("plogd", {"--help"}, {empty});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out.substr(0, 79),
+  EXPECT_EQ(help.out.substr(0, 78),
             "Usage: plogd NOW-PLAYING [BEFORE [AFTER [IDLE-LINE [PLAY-LOG [LISTEN-LOG]]]]]\n");
   EXPECT_EQ(help.err, "");
   ProgramResult version = RunProgram("plogd", {"--version"}, {empty});
