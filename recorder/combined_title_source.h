@@ -50,12 +50,12 @@ class CombinedTitleSource : public TitleSource {
   // answered, and Unreachable where none could be reached.
   PlayerState Read(PlayerTitle* title) override;
   // The players of every source that the last Read asked, in the sources'
-  // order. Afterwards title_player_key() names the one whose title it gave.
+  // order. Afterwards TitlePlayerKey() names the one whose title it gave.
   void AddPlayers(PlayersNow* players) override;
   // The key of the player whose title the last Read gave, as AddPlayers found
   // it: the only player of the source that gave it, else the first of its
   // players that shows that title, else its first. Empty where the title is.
-  const std::string& title_player_key() const { return title_player_key_; }
+  std::string_view TitlePlayerKey() const override { return title_player_key_; }
 
  private:
   void Add(TitleSource* source, Condition unreachable);

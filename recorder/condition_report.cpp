@@ -19,6 +19,7 @@ constexpr Texts kTexts[] = {
     {"plogd: cannot write the now-playing file %",
      "plogd: the now-playing file % is written again"},
     {"plogd: cannot append to the play log %", "plogd: the play log % is appended to again"},
+    {"plogd: cannot append to the listen log %", "plogd: the listen log % is appended to again"},
 };
 
 }  // namespace

@@ -12,11 +12,12 @@
 #include "recorder/error_lines.h"
 
 enum class Condition {
-  NoDisplay,             // no X display can be reached
-  NoSessionBus,          // no session bus can be reached
-  NoPlayer,              // no player found since the start
-  NowPlayingUnwritable,  // the now-playing file cannot be written
-  PlayLogUnappendable,   // the play log cannot be appended to
+  NoDisplay,              // no X display can be reached
+  NoSessionBus,           // no session bus can be reached
+  NoPlayer,               // no player found since the start
+  NowPlayingUnwritable,   // the now-playing file cannot be written
+  PlayLogUnappendable,    // the play log cannot be appended to
+  ListenLogUnappendable,  // the listen log cannot be appended to
 };
 
 class ConditionReport {
@@ -31,7 +32,7 @@ class ConditionReport {
            uint32_t error_code = 0);
 
  private:
-  static constexpr int kConditions = 5;
+  static constexpr int kConditions = 6;
   ErrorLines& lines_;
   bool holds_[kConditions] = {};
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/listen_log.h"
+
 namespace {
 
 // The folder that holds the entry `name` names: its name with the last part
@@ -57,16 +59,6 @@ bool NameOneFile(const ShortText& a, const ShortText& b, FileSystem& files, Code
 
 bool Named(const FileName& name) { return name.openable && !name.text.empty(); }
 
-// Whether the file's first bytes are those every listen log starts with.
-bool StartsAsListenLog(const ShortText& name, FileSystem& files) {
-  FileHandle file;
-  if (!files.Open(name, OpenMode::ReadExisting, &file).ok) return true;
-  char first = 0;
-  const IoResult read = files.Read(file, &first, 1);
-  files.Close(file);
-  return !read.ok || read.bytes == 0 || first == '{';
-}
-
 }  // namespace
 
 bool FileArgumentsAreSafe(const RecorderArguments& arguments, FileSystem& files, CodePage& names,
@@ -104,8 +96,7 @@ ListenLogFault CheckListenLogArgument(const RecorderArguments& arguments, FileSy
       NameOneFile(listen_log.text, arguments.play_log.text, files, names)) {
     return ListenLogFault::PlayLog;
   }
-  if (facts.kind == FileKind::Regular && facts.size > 0 &&
-      !StartsAsListenLog(listen_log.text, files)) {
+  if (CheckListenLog(files, listen_log.text) == ListenLogCheck::Refused) {
     return ListenLogFault::NoListenLog;
   }
   return ListenLogFault::None;

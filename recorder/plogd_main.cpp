@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/process.h"
+#include "common/utc_clock.h"
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
 #include "recorder/condition_report.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   CombinedTitleSource titles(
       choice, {&window, &wine, PlatformMprisTitleSource(code_page, Environment("PLOGD_PLAYER"))},
       &report);
+  // The listen log keeps every player's listens, not only the recorded one's.
+  titles.set_read_every_source(words.size() >= 6);
 
   FileSystem& files = PlatformFileSystem();
   std::unique_ptr<PlayLogLock> log_lock = PlatformPlayLogLock();
@@ -75,5 +78,6 @@ int main(int argc, char** argv) {
       PlatformStopEvent(),           titles,    files,   PlatformClock(), code_page,
       PlatformNowPlayingFile(files), line_form, &report, &lines,          log_lock.get()};
   platform.tell_hand_over = StandardErrorIsTerminal();
+  platform.utc_clock = &PlatformUtcClock();
   return RunRecorder(words, platform);
 }

@@ -1,7 +1,10 @@
 #include "recorder/recorder_run.h"
 
+#include <optional>
+
 #include "recorder/file_arguments_check.h"
 #include "recorder/line_form.h"
+#include "recorder/listen_recording.h"
 #include "recorder/recorder_arguments.h"
 #include "recorder/sample_step.h"
 
@@ -137,6 +140,14 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   SampleStep step(arguments, platform.titles, platform.files, platform.clock, line);
   step.set_log_lock(platform.log_lock);
   step.MendPlayLog();
+  std::optional<ListenRecording> listen;
+  const FileName& listen_log = arguments.listen_log;
+  if (listen_log.openable && !listen_log.text.empty() && platform.utc_clock != nullptr) {
+    listen.emplace(listen_log.text, platform.files, *platform.utc_clock, platform.report);
+    if (&locked == &listen_log) listen->set_log_lock(platform.log_lock);
+    listen->Start();
+    step.set_listen_recording(&*listen);
+  }
   while (!step.log_taken() && events.Wait(own, kSampleMilliseconds) != WaitOutcome::Signalled) {
     step.Run();
   }

@@ -12,6 +12,7 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
+#include "common/utc_clock.h"
 #include "recorder/code_page.h"
 #include "recorder/condition_report.h"
 #include "recorder/error_lines.h"
@@ -47,6 +48,9 @@ struct RecorderPlatform {
   // Where true, a start that took over from a running recorder says so on
   // `lines`: a person started this one by hand (standard error a terminal).
   bool tell_hand_over = false;
+  // The clock of the listen log; where null, a listen log named is not
+  // written.
+  UtcClock* utc_clock = nullptr;
 };
 
 // `words`: the command line's words after the program's name, whole.

@@ -34,10 +34,27 @@ class Line {
 void SampleStep::Run() {
   PlayerTitle title;
   titles_.Read(&title);
-  Take(title);
+  const bool appended = Take(title);
+  if (listen_ != nullptr) StepListens(appended);
 }
 
-void SampleStep::RunFinal() { Take(PlayerTitle()); }
+void SampleStep::RunFinal() {
+  Take(PlayerTitle());
+  if (listen_ != nullptr) listen_->Stop();
+}
+
+void SampleStep::StepListens(bool appended) {
+  players_.clear();
+  titles_.AddPlayers(&players_);
+  if (!appended) {
+    listen_->Step(players_, nullptr);
+    return;
+  }
+  // Kept here: the source may give its key from storage of its own.
+  title_player_key_ = titles_.TitlePlayerKey();
+  const RecordWritten record{title_player_key_, last_title_.view()};
+  listen_->Step(players_, &record);
+}
 
 void SampleStep::MendPlayLog() {
   if (!arguments_.play_log.openable || arguments_.play_log.text.empty()) return;
@@ -47,10 +64,10 @@ void SampleStep::MendPlayLog() {
   log_mark_ = MarkPlayLog(files_, arguments_.play_log.text, end);
 }
 
-void SampleStep::Take(const PlayerTitle& title) {
+bool SampleStep::Take(const PlayerTitle& title) {
   const bool utf8 = line_.form == LineForm::Utf8;
   const bool stored_changed = !(title.stored == last_title_);
-  if (!stored_changed && (!utf8 || title.shown == last_shown_)) return;
+  if (!stored_changed && (!utf8 || title.shown == last_shown_)) return false;
   last_title_ = title.stored;
   if (utf8) last_shown_ = title.shown;
 
@@ -60,7 +77,7 @@ void SampleStep::Take(const PlayerTitle& title) {
   // OEM form: the setting changes the line, never the log.
   if (!stored_changed || last_title_.empty() || !arguments_.play_log.openable ||
       arguments_.play_log.text.empty() || log_taken_ || !LogIsOurs()) {
-    return;
+    return false;
   }
   IoResult appended = AppendPlayRecord(files_, arguments_.play_log.text, ReadLocalStamp(clock_),
                                        last_title_, &log_mark_);
@@ -69,6 +86,7 @@ void SampleStep::Take(const PlayerTitle& title) {
     line_.report->Set(Condition::PlayLogUnappendable, !appended.ok, arguments_.play_log.text,
                       appended.error_code);
   }
+  return appended.ok;
 }
 
 bool SampleStep::LogIsOurs() {

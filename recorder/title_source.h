@@ -4,6 +4,8 @@
 #ifndef PLOG_RECORDER_TITLE_SOURCE_H_
 #define PLOG_RECORDER_TITLE_SOURCE_H_
 
+#include <string_view>
+
 #include "common/short_text.h"
 #include "recorder/player_now.h"
 #include "recorder/shown_text.h"
@@ -34,6 +36,9 @@ class TitleSource {
   // For the listen log: adds to `*players` every player that the last Read
   // saw, as it saw it (not only the one whose title it gave). None by default.
   virtual void AddPlayers(PlayersNow* players) { (void)players; }
+  // For the listen log, after AddPlayers: the PlayerNow::key of the player
+  // whose title the last Read gave. Empty by default.
+  virtual std::string_view TitlePlayerKey() const { return {}; }
 };
 
 #endif  // PLOG_RECORDER_TITLE_SOURCE_H_

@@ -115,7 +115,7 @@ TEST(CombinedTitleSourceTest, ReadingEverySourceSeesEveryPlayer) {
     std::vector<std::string> keys;
     for (const PlayerNow& player : players) keys.push_back(player.key);
     EXPECT_EQ(keys, c.keys);
-    EXPECT_EQ(titles.title_player_key(), c.title_key);
+    EXPECT_EQ(titles.TitlePlayerKey(), c.title_key);
   }
 }
 

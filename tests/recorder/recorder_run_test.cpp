@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "recorder/combined_title_source.h"
 #include "recorder/window_title_source.h"
 #include "tests/recorder/recorder_fakes.h"
 #include "tests/support/fixed_clock.h"
+#include "tests/support/fixed_utc_clock.h"
+#include "tests/support/listen_events.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
 
@@ -21,10 +24,14 @@ class RecorderRunTest : public ::testing::Test {
   RecorderRunTest() : clock_({2000, 4, 10, 14, 30, 20}) {}
 
   int Run(const std::vector<std::string>& words, ScriptedWindow& window) {
-    WindowTitleSource titles(window, code_page_);
+    WindowTitleSource window_titles(window, code_page_);
+    // As plogd combines its sources.
+    CombinedTitleSource titles(SourceChoice::Window, {&window_titles});
+    titles.set_read_every_source(words.size() >= 6);
     RecorderPlatform platform{events_,      titles,     files_,  clock_,  code_page_,
                               now_playing_, line_form_, nullptr, &lines_, &log_lock_};
     platform.tell_hand_over = tell_hand_over_;
+    platform.utc_clock = &utc_clock_;
     return RunRecorder(words, platform);
   }
   int Run(const std::vector<std::string>& words) {
@@ -53,6 +60,7 @@ class RecorderRunTest : public ::testing::Test {
   ScriptedLogLock log_lock_;
   KeptLines lines_;
   bool tell_hand_over_ = false;
+  FixedUtcClock utc_clock_;
 };
 
 TEST_F(RecorderRunTest, NoArgumentsEndsAtOnce) {
@@ -143,6 +151,30 @@ TEST_F(RecorderRunTest, ALogThatAnotherRecorderHoldsEndsTheRecorder) {
   EXPECT_EQ(files_.Contents("np.txt"), "A\r\n") << "no final step";
   EXPECT_EQ(files_.Contents("new.log"), RecordBytes(0x288A73CA, "A"));
   EXPECT_EQ(window.reads(), 1u);
+}
+
+// Without a play log the listen log keeps two recorders apart.
+TEST_F(RecorderRunTest, WithoutAPlayLogTheListenLogIsLocked) {
+  log_lock_.calls = &events_.calls;
+  log_lock_.takes = {LogLock::HeldByAnother};
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "", "listen.log"}), 253);
+  EXPECT_EQ(events_.calls, (Calls{"open none", "create 1", "lock listen.log taken", "close 1"}));
+  EXPECT_EQ(lines_.lines, std::vector<std::string>{"plogd: another recorder appends to the "
+                                                   "listen log listen.log; this one ends"});
+  EXPECT_FALSE(files_.Exists("listen.log"));
+
+  events_ = FakeStopEvent();
+  events_.calls.clear();
+  log_lock_.takes = {LogLock::Unlocked, LogLock::Unlocked, LogLock::HeldByAnother};
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut};
+  const std::string kText = "1. A - B - Winamp";
+  ScriptedWindow window({kText, "2. C - D - Winamp"}, {kText, "2. C - D - Winamp"});
+  EXPECT_EQ(Run({"np.txt", "", "", "idle", "", "new.log"}, window), 253);
+  EXPECT_EQ(events_.calls,
+            (Calls{"open none", "create 1", "lock new.log unlocked", "install 1", "wait 1000 1",
+                   "lock new.log unlocked", "lock new.log taken", "release", "remove", "close 1"}));
+  EXPECT_EQ(files_.Contents("np.txt"), "A - B\r\n") << "no final step";
+  EXPECT_EQ(Kinds(ReadListens(files_, "new.log")), "begin") << "the line before it was taken";
 }
 
 // The recorder handed over to lets go of the log before its event, so that
@@ -305,6 +337,57 @@ TEST_F(RecorderRunTest, AStartByHandTellsThatItTookOver) {
     EXPECT_EQ(Run({"np.txt"}), 0);
     EXPECT_EQ(lines_.lines, c.lines);
   }
+}
+
+// The recorder handed over from writes the played time so far, and the next
+// one, finding the same track playing, carries the same listen on; the play
+// log is as it is without a listen log.
+TEST_F(RecorderRunTest, AHandOverMidTrackIsOneListen) {
+  const int64_t kStart = 1798250400000;  // 2026-12-26 02:00 UTC
+  utc_clock_.Set({kStart, 60});
+  utc_clock_.set_step_ms(1000);  // a second for each reading
+  const std::vector<std::string> kWords = {"np.txt", "", "", "idle", "play.log", "listen.log"};
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  const std::string kText = "1. Artist - Title - Winamp";
+  ScriptedWindow first({kText, kText}, {kText, kText});
+  EXPECT_EQ(Run(kWords, first), 0);
+  events_ = FakeStopEvent();
+  events_.opens = {false};
+  events_.waits = {WaitOutcome::TimedOut, WaitOutcome::Signalled};
+  ScriptedWindow next({kText}, {kText});
+  EXPECT_EQ(Run(kWords, next), 0);
+
+  const std::vector<ListenEvent> events = ReadListens(files_, "listen.log");
+  ASSERT_EQ(events.size(), 4u);
+  // Each run reads the clock at its start, at each step and at its stop.
+  struct Expected {
+    ListenEventKind kind;
+    int64_t time_ms;
+    int64_t played_ms;
+  };
+  const Expected kExpected[] = {{ListenEventKind::Begin, kStart + 1000, 0},
+                                {ListenEventKind::Stop, kStart + 3000, 2000},
+                                {ListenEventKind::Resume, kStart + 5000, 2000},
+                                {ListenEventKind::Stop, kStart + 6000, 3000}};
+  for (size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].kind, kExpected[i].kind);
+    EXPECT_EQ(events[i].id, kStart + 1000);
+    EXPECT_EQ(events[i].time.utc_ms, kExpected[i].time_ms);
+    EXPECT_EQ(events[i].time.offset_minutes, 60);
+    EXPECT_EQ(events[i].played_ms, kExpected[i].played_ms);
+  }
+  const ListenEvent& begin = events[0];
+  EXPECT_EQ(begin.player_key, "Winamp v1.x");
+  EXPECT_EQ(begin.source, "window");
+  EXPECT_EQ(begin.artist, "Artist");
+  EXPECT_EQ(begin.title, "Title");
+  EXPECT_TRUE(begin.split);
+  EXPECT_EQ(begin.shown, "Artist - Title");
+  EXPECT_EQ(begin.stored, "Artist - Title");
+  const uint32_t stamp = 0x288A73CA;
+  EXPECT_EQ(files_.Contents("play.log"),
+            RecordBytes(stamp, "Artist - Title") + RecordBytes(stamp, "Artist - Title"));
 }
 
 // Two new names of the same last part in two folders, or of two last parts
