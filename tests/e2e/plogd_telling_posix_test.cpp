@@ -86,6 +86,9 @@ TEST_F(PlogdTellingTest, AFileThatCannotBeWrittenIsToldOnceAndSoIsItsReturn) {
 // Under systemd the journal is the only place that can show why a start was
 // refused.
 TEST_F(PlogdTellingTest, ARefusedStartIsTold) {
+  const std::string fifo = JoinPath(folder_, "fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteWholeFile(log_, std::string("\xCA\x73\x8A\x28\x03") + "abc"));
   struct Case {
     const char* name;
     std::vector<std::string> words;
@@ -98,6 +101,12 @@ TEST_F(PlogdTellingTest, ARefusedStartIsTold) {
        "plogd: " + folder_ +
            " is the play log, a folder or a file longer than any now-playing line; nothing is "
            "written\n"},
+      {"a FIFO as the listen log",
+       {np_, "<", ">", "idle", log_, fifo},
+       "plogd: " + fifo + " is a folder, a device or a pipe; nothing is written\n"},
+      {"the play log as the listen log",
+       {np_, "<", ">", "idle", JoinPath(folder_, "new.log"), log_},
+       "plogd: " + log_ + " is neither empty nor a listen log; nothing is written\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

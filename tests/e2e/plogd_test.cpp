@@ -207,6 +207,97 @@ TEST_F(PlogdTest, AKillAtAnyMomentKeepsEveryWholeRecord) {
   }
 }
 
+// Beside the play log, which is as it is without it, the listen log keeps each
+// listen, whose Begin holds the window text split at its first " - " and the
+// record written for it; a hand-over mid-track is one listen, stopped by the
+// one recorder and resumed by the next.
+TEST_F(PlogdTest, TheListenLogKeepsEachListenAcrossAHandOver) {
+  const std::string np = File("np.txt"), log = File("play.log"), listens = File("listen.log");
+  StandInPlayer player;
+  player.Show("1. Artist - Title - Winamp");
+  const std::vector<std::string> arguments = {np, "<", ">", "idle", log, listens};
+  auto first = StartProgram("plogd", arguments);
+  ASSERT_NE(first, nullptr);
+  EXPECT_SHOWN(np, "<Artist - Title>\r\n");
+  player.Show("2. Caf\xE9 - Ol\xE9 - Bis - Winamp");
+  EXPECT_SHOWN(np, "<Caf\x82 - Ol\x82 - Bis>\r\n");
+  auto later = StartProgram("plogd", arguments);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(first->Wait(kOutcomeMs), 0);
+  EXPECT_SHOWN(np, "<Caf\x82 - Ol\x82 - Bis>\r\n");
+  EXPECT_EQ(RunPlogd({"/U"}), 254);
+  EXPECT_EQ(later->Wait(kOutcomeMs), 0);
+
+  EXPECT_EQ(ReadWholeFile(listens).value_or("").rfind("{\"format\":\"plog listen log\"", 0), 0u);
+  const std::vector<ListenEvent> events = ReadListens(listens);
+  ASSERT_EQ(Kinds(events), "begin end begin stop resume stop");
+  EXPECT_EQ(events[0].artist, "Artist");
+  EXPECT_EQ(events[0].title, "Title");
+  EXPECT_TRUE(events[0].split);
+  EXPECT_EQ(events[0].stored, "Artist - Title");
+  const ListenEvent& second = events[2];
+  EXPECT_EQ(second.artist, "Caf\xC3\xA9");
+  EXPECT_EQ(second.title, "Ol\xC3\xA9 - Bis");
+  EXPECT_EQ(second.shown, "Caf\xC3\xA9 - Ol\xC3\xA9 - Bis");
+  EXPECT_EQ(second.stored, "Caf\x82 - Ol\x82 - Bis");
+  EXPECT_EQ(second.player_key, events[0].player_key);
+  EXPECT_FALSE(second.player_key.empty());
+  EXPECT_GT(second.id, events[0].id);
+  for (size_t i = 3; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].id, second.id) << "one listen across the hand-over";
+    EXPECT_GE(events[i].played_ms, events[i - 1].played_ms);
+  }
+  EXPECT_EQ(events[3].played_ms, events[4].played_ms) << "the hand-over is not played time";
+  EXPECT_EQ(Titles(ReadRecords(log)),
+            (std::vector<std::string>{"Artist - Title", "Caf\x82 - Ol\x82 - Bis",
+                                      "Caf\x82 - Ol\x82 - Bis"}));
+}
+
+// The same with a listen log: killed in its start or in its first step, the
+// recorder leaves every whole line of the listen log as it was, and the play
+// log's records too; the next start mends a line cut short, and the log
+// reads to its end.
+TEST_F(PlogdTest, AKillAtAnyMomentKeepsEveryWholeListenLine) {
+  const std::string np = File("np.txt"), log = File("play.log"), listens = File("listen.log");
+  StandInPlayer player;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const std::vector<std::string> arguments = {np, "<", ">", "idle", log, listens};
+  std::string kept_lines, kept_records;
+  for (int kill = 0; kill < 50; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    player.Show(std::to_string(kill) + ". Artist - Title " + std::to_string(kill / 2) +
+                " - Winamp");
+    auto recorder = StartProgram("plogd", arguments);
+    ASSERT_NE(recorder, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(KillMomentMs(random)));
+    recorder->Kill();
+    recorder->Wait(kOutcomeMs);
+    const std::string lines = ReadWholeFile(listens).value_or("");
+    ASSERT_EQ(lines.compare(0, kept_lines.size(), kept_lines), 0) << "a whole line was changed";
+    kept_lines = WholeLines(lines);
+    const std::string records = ReadWholeFile(log).value_or("");
+    ASSERT_EQ(records.compare(0, kept_records.size(), kept_records), 0);
+    size_t end = 0;
+    ParseRecords(records, &end);
+    kept_records = records.substr(0, end);
+  }
+  auto recorder = StartProgram("plogd", arguments);
+  ASSERT_NE(recorder, nullptr);
+  player.Show("99. Artist - Last - Winamp");
+  EXPECT_SHOWN(np, "<Artist - Last>\r\n");
+  EXPECT_EQ(RunPlogd({"/U"}), 254);
+  EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
+  ASSERT_EQ(ReadWholeFile(listens).value_or("").compare(0, kept_lines.size(), kept_lines), 0);
+  const std::vector<ListenEvent> events = ReadListens(listens);
+  ExpectListensInStep(events);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events.back().kind, ListenEventKind::Stop);
+  EXPECT_EQ(Titles(ReadRecords(log)).back(), "Artist - Last");
+}
+
 // In a folder that another member of the group may write to, a link to the
 // play log or a second name of it put in the now-playing file's place after
 // the first title never takes a line: the log keeps every record.

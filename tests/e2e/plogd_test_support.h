@@ -6,17 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_system.h"
+#include "common/listen_event.h"
 #include "common/packed_date_time.h"
 #include "tests/e2e/plogd_test_platform.h"
+#include "tests/support/listen_events.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder_test.h"
 
@@ -152,6 +157,45 @@ class BackgroundRecorder {
   ProgramResult result_;  // before the thread, which writes it
   std::thread thread_;
 };
+
+// The events of the listen log at `path`; a line damaged or cut short fails
+// the test.
+inline std::vector<ListenEvent> ReadListens(const std::string& path) {
+  return ReadListens(PlatformFileSystem(), path);
+}
+
+// The bytes of a listen log up to the end of its last whole line.
+inline std::string WholeLines(const std::string& bytes) {
+  const size_t end = bytes.rfind('\n');
+  return end == std::string::npos ? std::string() : bytes.substr(0, end + 1);
+}
+
+// After kills and a last run: the log reads to its end with nothing damaged,
+// the listens' ids rise, and every other line belongs to a listen begun before.
+inline void ExpectListensInStep(const std::vector<ListenEvent>& events) {
+  std::vector<int64_t> ids;
+  for (const ListenEvent& event : events) {
+    if (event.kind == ListenEventKind::Begin) {
+      if (!ids.empty()) {
+        EXPECT_GT(event.id, ids.back());
+      }
+      ids.push_back(event.id);
+    } else {
+      EXPECT_NE(std::find(ids.begin(), ids.end(), event.id), ids.end())
+          << "a line of no listen: " << event.id;
+    }
+  }
+}
+
+// A moment to kill a recorder at: within its start (the mend and the read of
+// the listen log's end) or around its first step, a second later, which
+// appends to both logs.
+template <typename Random>
+int KillMomentMs(Random& random) {
+  std::uniform_int_distribution<int> start(0, 150), first_step(900, 1300);
+  std::bernoulli_distribution at_start(0.5);
+  return at_start(random) ? start(random) : first_step(random);
+}
 
 // The local clock as a stamp, for bounds on the recorder's stamps.
 inline PackedDateTime StampNow() { return ReadLocalStamp(PlatformClock()); }
