@@ -150,22 +150,29 @@ TEST_F(PlogdTest, AnOutsideWriterBesideTheRecorderLeavesTheLogInStep) {
   auto recorder = StartProgram("plogd", {np, "<", ">", "idle", log});
   ASSERT_NE(recorder, nullptr);
   player.Show("1. Ours - One - Winamp");
-  EXPECT_SHOWN(np, "<Ours - One>\r\n");
+  // The line is written before the record: wait for the record itself.
+  ASSERT_TRUE(AwaitTitles(log, {"Ours - One"}));
   const std::string outside = RecordBytes(0x28A73CA, "Outside - Whole");
   const std::string torn = RecordBytes(0x28A73CB, "Outside - Torn").substr(0, 9);
   struct Write {
     std::string bytes;
     const char* next_title;
-  } writes[] = {{outside, "Ours - Two"}, {torn, "Ours - Three"}};
+    std::vector<std::string> titles;  // of the log after the next title's record
+  } writes[] = {
+      {outside, "Ours - Two", {"Ours - One", "Outside - Whole", "Ours - Two"}},
+      {torn, "Ours - Three", {"Ours - One", "Outside - Whole", "Ours - Two", "Ours - Three"}},
+  };
   for (const Write& write : writes) {
+    SCOPED_TRACE(write.next_title);
     std::ofstream(log, std::ios::binary | std::ios::app) << write.bytes;
     player.Show(std::string("2. ") + write.next_title + " - Winamp");
-    EXPECT_SHOWN(np, std::string("<") + write.next_title + ">\r\n");
+    EXPECT_TRUE(AwaitTitles(log, write.titles));
   }
   EXPECT_EQ(RunPlogd({"/u"}), 254);
   EXPECT_EQ(recorder->Wait(kOutcomeMs), 0);
-  EXPECT_EQ(Titles(ReadRecords(log)), (std::vector<std::string>{"Ours - One", "Outside - Whole",
-                                                                "Ours - Two", "Ours - Three"}));
+  EXPECT_EQ(ReadWholeFile(log).value_or("").size(),
+            5 * 4 + std::string("Ours - OneOutside - WholeOurs - TwoOurs - Three").size())
+      << "the torn record was cut off";
 }
 
 // Killed at random moments while it starts, mends and appends, and started
