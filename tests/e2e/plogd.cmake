@@ -41,9 +41,6 @@ if(NOT WIN32)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_mpris_test.cpp NEEDS stand_in_mpris_player)
   plogd_add_e2e_test(plogd_crash_loop_e2e_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_crash_loop_posix_test.cpp NEEDS stand_in_mpris_player)
-  plogd_add_e2e_test(plogd_listen_crash_loop_e2e_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/plogd_listen_crash_loop_posix_test.cpp
-    NEEDS stand_in_mpris_player)
 endif()
 
 # The Linux recorder against a Windows player under Wine: the Win32 stand-in

@@ -273,7 +273,7 @@ TEST_F(PlogdTest, AKillAtAnyMomentKeepsEveryWholeListenLine) {
   std::mt19937 random(seed);
   const std::vector<std::string> arguments = {np, "<", ">", "idle", log, listens};
   std::string kept_lines, kept_records;
-  for (int kill = 0; kill < 50; ++kill) {
+  for (int kill = 0; kill < ListenLogKills(); ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     player.Show(std::to_string(kill) + ". Artist - Title " + std::to_string(kill / 2) +
                 " - Winamp");

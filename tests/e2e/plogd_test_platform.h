@@ -19,4 +19,9 @@ std::string IsolateStopEvents();
 // Windows.
 std::string PlayerTextBytes(const std::string& latin1);
 
+// How many kills the listen log's crash loop with the window source makes:
+// on Linux the MPRIS crash loop kills the recorder 200 times more, so a few
+// here do; under Wine this loop is the only one.
+int ListenLogKills();
+
 #endif  // PLOG_TESTS_E2E_PLOGD_TEST_PLATFORM_H_

@@ -53,3 +53,5 @@ std::string PlayerTextBytes(const std::string& latin1) {
   }
   return utf8;
 }
+
+int ListenLogKills() { return 50; }

@@ -26,3 +26,5 @@ std::string IsolateStopEvents() {
 }
 
 std::string PlayerTextBytes(const std::string& latin1) { return latin1; }
+
+int ListenLogKills() { return 200; }
