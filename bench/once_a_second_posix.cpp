@@ -1,6 +1,6 @@
 // The floor of a recorder's CPU: a process that does nothing but wake once a
 // second, as a recorder that had nothing to look at would. Runs until it is
-// ended. Run by bench/mpris_hour_cost.
+// ended. Run by bench/recorder_hour_cost.
 #include <time.h>
 
 int main() {

@@ -8,5 +8,5 @@ target_link_libraries(sample_step_benchmark PRIVATE plog_recorder benchmark::ben
 add_executable(mpris_look_loop ${CMAKE_CURRENT_LIST_DIR}/mpris_look_loop_posix.cpp)
 target_link_libraries(mpris_look_loop PRIVATE plog_recorder)
 
-# The floor of the recorder's CPU (bench/mpris_hour_cost).
+# The floor of the recorder's CPU (bench/recorder_hour_cost).
 add_executable(once_a_second ${CMAKE_CURRENT_LIST_DIR}/once_a_second_posix.cpp)
