@@ -1,18 +1,24 @@
 #include "export/export_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/code_page_table.h"
+#include "common/listen_line.h"
+#include "common/listen_log.h"
+#include "common/packed_date_time.h"
 #include "common/play_log.h"
 #include "common/record_walk.h"
 #include "common/replacing_file.h"
 #include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "common/version.h"
+#include "common/wall_clock_time.h"
 #include "export/export_format.h"
 #include "export/export_options.h"
 #include "export/file_head.h"
 #include "export/listen_mark.h"
+#include "export/listen_plays.h"
 #include "export/output_buffer.h"
 #include "export/service_limits.h"
 #include "export/since_mark.h"
@@ -98,25 +104,26 @@ class PlayQueue {
     if (!local) return;  // a damaged stamp tells no time
     int64_t utc = resolver_.ToUtc(*local, previous_utc_);
     previous_utc_ = utc;
-    if (held_) {
-      held_play_.seconds_to_next = utc - held_play_.utc_time;
-      int64_t gap = held_play_.seconds_to_next;
-      if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
-      held_ = false;
-    }
-    if (!NamesAPlay(title)) return;  // it still ends the play before it
-    int64_t day = *local / kSecondsPerDay;
-    if ((options_.from_day && day < *options_.from_day) ||
-        (options_.to_day && day > *options_.to_day)) {
-      return;
-    }
+    EndHeld(utc);
+    if (!NamesAPlay(title) || !WithinDates(*local)) return;  // it still ends the play before it
     held_title_ = ShortText(title);
-    held_play_ = Play();
-    held_play_.stamp = stamp;
-    held_play_.local_time = *local;
-    held_play_.utc_time = utc;
-    held_play_.stored_title = held_title_.view();
-    held_ = true;
+    held_album_.clear();
+    held_player_.clear();
+    Hold(stamp, *local, utc);
+  }
+
+  // A listen of a listen log: its times are known, and so is more of it.
+  void AddListen(const ListenPlay& listen) {
+    EndHeld(listen.utc_time);
+    if (!WithinDates(listen.local_time)) return;
+    held_title_ = ShortText(listen.stored_title);
+    held_album_ = listen.album;
+    held_player_ = listen.player;
+    Hold(PackDateTime(CivilFromTime(listen.local_time)), listen.local_time, listen.utc_time);
+    held_play_.album = held_album_;
+    held_play_.player = held_player_;
+    held_play_.length_ms = listen.length_ms;
+    held_play_.played_ms = listen.played_ms;
   }
 
   void End() {
@@ -132,6 +139,30 @@ class PlayQueue {
   bool held_ = false;
   Play held_play_;
   ShortText held_title_;
+  std::string held_album_;
+  std::string held_player_;
+
+  // The play held, if any, is followed at `utc`.
+  void EndHeld(int64_t utc) {
+    if (!held_) return;
+    held_play_.seconds_to_next = utc - held_play_.utc_time;
+    int64_t gap = held_play_.seconds_to_next;
+    if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
+    held_ = false;
+  }
+  bool WithinDates(WallClockTime local) const {
+    int64_t day = local / kSecondsPerDay;
+    return !(options_.from_day && day < *options_.from_day) &&
+           !(options_.to_day && day > *options_.to_day);
+  }
+  void Hold(PackedDateTime stamp, WallClockTime local, int64_t utc) {
+    held_play_ = Play();
+    held_play_.stamp = stamp;
+    held_play_.local_time = local;
+    held_play_.utc_time = utc;
+    held_play_.stored_title = held_title_.view();
+    held_ = true;
+  }
 };
 
 class Run {
@@ -300,17 +331,52 @@ int Run::Export(const ExportOptions& options) {
   PlayQueue queue(options, first, zone_);
   Progress progress(system_, log);
 
+  // A listen log is known by its first line, whatever its name.
+  std::string header, head;
+  EncodeListenHeader(&header);
+  IoResult read_head = ReadFileHead(files_, log, header.size(), &head);
+  if (!read_head.ok) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
+  }
+  const bool listen_log = head == header;
+
   first.Begin();
-  PlayRecord record;
-  for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
-    if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
-    queue.AddRecord(record.stamp, record.title);
+  int64_t damaged = 0;
+  if (listen_log) {
+    walk.Close();
+    ListenLogReader reader(files_);
+    reader.Open(ShortText(log));
+    if (reader.status() != StreamStatus::Ok) {
+      return Fail(kExitLog, "cannot open listen log " + log + ": " + Reason(reader.error_code()));
+    }
+    CodePageEncoder encoder;
+    encoder.Load(code_page);  // TitleText took the same page
+    std::vector<ListenPlay> listens;
+    ReadListenPlays(reader, encoder, &listens);
+    if (reader.status() == StreamStatus::AccessFailed) {
+      return Fail(kExitLog, "cannot read listen log " + log + ": " + Reason(reader.error_code()));
+    }
+    damaged = reader.damaged();
+    // A clock set back may put a listen before the one above it.
+    std::stable_sort(listens.begin(), listens.end(), [](const ListenPlay& a, const ListenPlay& b) {
+      return a.utc_time < b.utc_time;
+    });
+    for (const ListenPlay& listen : listens) {
+      if (!out.ok()) break;
+      queue.AddListen(listen);
+    }
+  } else {
+    PlayRecord record;
+    for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
+      if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
+      queue.AddRecord(record.stamp, record.title);
+    }
+    progress.Clear();
+    if (walk.status() == StreamStatus::AccessFailed) {
+      return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
+    }
+    walk.Close();
   }
-  progress.Clear();
-  if (walk.status() == StreamStatus::AccessFailed) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
-  }
-  walk.Close();
   queue.End();
   first.End();
   out.Flush();
@@ -336,6 +402,10 @@ int Run::Export(const ExportOptions& options) {
       return Fail(kExitOutput,
                   "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
     }
+  }
+  if (damaged > 0) {
+    system_.WriteStandardError("plogx: skipped " + std::to_string(damaged) + " damaged lines of " +
+                               log + "\n");
   }
   for (const std::string& note : limits.Notes()) {
     system_.WriteStandardError("plogx: " + note + "\n");

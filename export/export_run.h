@@ -13,6 +13,10 @@
 // refused as a usage error, as a system page of several bytes (932) on Windows
 // is.
 //
+// The log is a play log or a listen log (export/listen_plays.h), known by its
+// first line, never by its name; a listen log tells on standard error how many
+// damaged lines it skipped, and its listens go out in UTC order.
+//
 // Which records are plays: a record with a title (not one of zero bytes only,
 // the fill of a mended record), whose stamp is a real date and time, on a
 // local date within --from and --to. A record that the next one follows in
