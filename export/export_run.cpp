@@ -19,6 +19,7 @@
 #include "export/file_head.h"
 #include "export/listen_mark.h"
 #include "export/listen_plays.h"
+#include "export/merged_history.h"
 #include "export/output_buffer.h"
 #include "export/service_limits.h"
 #include "export/since_mark.h"
@@ -188,10 +189,90 @@ class Run {
   int LoadMark(const ExportOptions& options, const FileFacts& log, const FileFacts& output,
                ListenMark* mark, bool* exists);
 
+  int CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark);
+  // Whether `log` is a listen log: known by its first line, whatever its name.
+  IoResult IsListenLog(const std::string& log, bool* listen_log) {
+    std::string header, head;
+    EncodeListenHeader(&header);
+    IoResult read = ReadFileHead(files_, log, header.size(), &head);
+    *listen_log = read.ok && head == header;
+    return read;
+  }
+  int ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged);
+
   FileSystem& files_;
   ExportSystem& system_;
   LocalZone& zone_;
 };
+
+// kExitDone when `log`, an input after the first, may be read and neither the
+// output (`*output` where to a file) nor the mark leads into it; else the exit
+// code, its line written.
+int Run::CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark) {
+  if (log.size() > ShortText::kMaxLength) {
+    return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");
+  }
+  if (system_.StreamMayReach(StandardStream::Error, log)) return kExitOutput;
+  if (!output && system_.StreamMayReach(StandardStream::Output, log)) {
+    return Fail(kExitOutput, "will not write standard output: it is the play log " + log);
+  }
+  FileFacts facts;
+  if (output && files_.Inspect(ShortText(log), &facts).ok && facts.kind == FileKind::Regular &&
+      output->kind == FileKind::Regular && facts.identity == output->identity) {
+    return Fail(kExitOutput, "will not write the output: it is the play log " + log);
+  }
+  if (!mark.empty() && mark.size() <= ShortText::kMaxLength && SameFile(mark, log)) {
+    return Fail(kExitOutput, "will not write mark " + mark + ": it is the play log " + log);
+  }
+  return kExitDone;
+}
+
+// Every play of `log`, a play log or a listen log, into `*input`.
+int Run::ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged) {
+  RecordWalk walk(files_);
+  walk.Open(ShortText(log));
+  if (walk.status() != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
+  }
+  IoResult read_head = IsListenLog(log, &input->listen_log);
+  if (!read_head.ok) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
+  }
+  if (input->listen_log) {
+    walk.Close();
+    ListenLogReader reader(files_);
+    reader.Open(ShortText(log));
+    if (reader.status() != StreamStatus::Ok) {
+      return Fail(kExitLog, "cannot open listen log " + log + ": " + Reason(reader.error_code()));
+    }
+    CodePageEncoder encoder;
+    encoder.Load(code_page);  // TitleText took the same page
+    ReadListenPlays(reader, encoder, &input->plays);
+    if (reader.status() == StreamStatus::AccessFailed) {
+      return Fail(kExitLog, "cannot read listen log " + log + ": " + Reason(reader.error_code()));
+    }
+    *damaged += reader.damaged();
+    return kExitDone;
+  }
+  UtcResolver resolver(zone_);
+  int64_t previous = UtcResolver::kNoPrevious;
+  PlayRecord record;
+  while (walk.Next(&record)) {
+    std::optional<WallClockTime> local = StampTime(record.stamp);
+    if (!local) continue;
+    previous = resolver.ToUtc(*local, previous);
+    if (!NamesAPlay(record.title)) continue;
+    ListenPlay play;
+    play.utc_time = previous;
+    play.local_time = *local;
+    play.stored_title = std::string(record.title);
+    input->plays.push_back(std::move(play));
+  }
+  if (walk.status() == StreamStatus::AccessFailed) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
+  }
+  return kExitDone;
+}
 
 // kExitDone when `name`, as `looked` and `facts` found it, may take the
 // export; else the exit code, its line written. Nothing but a device, a pipe,
@@ -303,6 +384,11 @@ int Run::Export(const ExportOptions& options) {
       out_facts.kind == FileKind::Regular && log_facts.identity == out_facts.identity) {
     return Fail(kExitOutput, "will not write " + shown_output + ": it is the play log " + log);
   }
+  for (size_t i = 1; i < options.logs.size(); ++i) {
+    int refused =
+        CheckOtherInput(options.logs[i], to_file ? &out_facts : nullptr, options.since_mark);
+    if (refused != kExitDone) return refused;
+  }
   if (to_file) {
     int refused = RefuseOutput(options.output, out_looked, out_facts);
     if (refused != kExitDone) return refused;
@@ -331,37 +417,21 @@ int Run::Export(const ExportOptions& options) {
   PlayQueue queue(options, first, zone_);
   Progress progress(system_, log);
 
-  // A listen log is known by its first line, whatever its name.
-  std::string header, head;
-  EncodeListenHeader(&header);
-  IoResult read_head = ReadFileHead(files_, log, header.size(), &head);
+  first.Begin();
+  int64_t damaged = 0;
+  bool listen_log = false;
+  IoResult read_head = IsListenLog(log, &listen_log);
   if (!read_head.ok) {
     return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
   }
-  const bool listen_log = head == header;
-
-  first.Begin();
-  int64_t damaged = 0;
-  if (listen_log) {
+  if (options.logs.size() > 1 || listen_log) {
     walk.Close();
-    ListenLogReader reader(files_);
-    reader.Open(ShortText(log));
-    if (reader.status() != StreamStatus::Ok) {
-      return Fail(kExitLog, "cannot open listen log " + log + ": " + Reason(reader.error_code()));
+    std::vector<InputPlays> inputs(options.logs.size());
+    for (size_t i = 0; i < options.logs.size(); ++i) {
+      int failed = ReadInput(options.logs[i], code_page, &inputs[i], &damaged);
+      if (failed != kExitDone) return failed;
     }
-    CodePageEncoder encoder;
-    encoder.Load(code_page);  // TitleText took the same page
-    std::vector<ListenPlay> listens;
-    ReadListenPlays(reader, encoder, &listens);
-    if (reader.status() == StreamStatus::AccessFailed) {
-      return Fail(kExitLog, "cannot read listen log " + log + ": " + Reason(reader.error_code()));
-    }
-    damaged = reader.damaged();
-    // A clock set back may put a listen before the one above it.
-    std::stable_sort(listens.begin(), listens.end(), [](const ListenPlay& a, const ListenPlay& b) {
-      return a.utc_time < b.utc_time;
-    });
-    for (const ListenPlay& listen : listens) {
+    for (const ListenPlay& listen : MergeHistory(inputs)) {
       if (!out.ok()) break;
       queue.AddListen(listen);
     }

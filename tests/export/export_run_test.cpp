@@ -610,4 +610,15 @@ TEST_F(ExportRunTest, AListenLogIsKnownByItsFirstLine) {
   EXPECT_NE(system_.err.find("left out 1 listen"), std::string::npos) << system_.err;
 }
 
+TEST_F(ExportRunTest, NoLaterInputIsTheOutputOrTheMark) {
+  EXPECT_EQ(Run({"-o", "out.csv", "play.log", "out.csv"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write the output: it is the play log out.csv\n");
+  NewSystem();
+  files_.SetContents("mark", "not a mark");
+  EXPECT_EQ(Run({"--since-mark", "mark", "play.log", "mark"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write mark mark: it is the play log mark\n");
+  EXPECT_EQ(Outputs(),
+            (std::map<std::string, std::string>{{"mark", "not a mark"}, {"out.csv", kOldExport}}));
+}
+
 }  // namespace
