@@ -7,10 +7,11 @@
 const char kPlogxUsage[] =
     "usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log] [--from DATE]\n"
     "             [--to DATE] [--min-seconds N] [--code-page N] [--all-plays]\n"
-    "             [--since-mark MARK] [-o FILE] PLAYLOG\n"
+    "             [--since-mark MARK] [-o FILE] LOG...\n"
     "       plogx -h | --help | --version\n"
     "\n"
-    "Writes every play of the play log PLAYLOG, oldest first, to standard output or FILE.\n"
+    "Writes every play of the logs LOG (play logs, listen logs), merged oldest first,\n"
+    "each play once, to standard output or FILE.\n"
     "  --format F       csv (the default), scrobbler (.scrobbler.log), listenbrainz\n"
     "                   (JSON Lines of listens), html (a page of charts) or play-log\n"
     "                   (a play log for plogds; needs -o)\n"
@@ -93,7 +94,8 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
   for (size_t i = 0; i < words.size(); ++i) {
     std::string_view word = words[i];
     if (logs_only || word.empty() || word[0] != '-' || word == "-") {
-      options.play_log = std::string(word);
+      if (logs == 0) options.play_log = std::string(word);
+      options.logs.emplace_back(word);
       ++logs;
       continue;
     }
@@ -148,7 +150,6 @@ ParsedOptions ParseExportOptions(const std::vector<std::string>& words) {
     }
   }
   if (logs == 0) return Refused("no play log given");
-  if (logs > 1) return Refused("more than one play log given");
   // A play log on a terminal or in a pipe is no text, and nothing tells it
   // from the recorder's own afterwards.
   if (options.format == FormatKind::PlayLog && options.output.empty()) {

@@ -2,7 +2,7 @@
 //
 //   plogx [--format csv|scrobbler|listenbrainz|html|play-log] [--from DATE]
 //         [--to DATE] [--min-seconds N] [--code-page N] [--all-plays]
-//         [--since-mark MARK] [-o FILE] PLAYLOG
+//         [--since-mark MARK] [-o FILE] LOG...
 //   plogx --help | --version
 //
 // An option's value is the next word or follows "=" (--format=html). "--"
@@ -30,8 +30,9 @@ struct ExportOptions {
   std::string output;            // empty: standard output
   // Listens the services refuse are kept (--format listenbrainz leaves them out).
   bool all_plays = false;
-  std::string since_mark;  // empty: every listen, and no mark
-  std::string play_log;
+  std::string since_mark;         // empty: every listen, and no mark
+  std::string play_log;           // the first of `logs`
+  std::vector<std::string> logs;  // every input, in the order given
 };
 
 struct ParsedOptions {

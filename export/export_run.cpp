@@ -1,18 +1,25 @@
 #include "export/export_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/code_page_table.h"
+#include "common/listen_line.h"
+#include "common/listen_log.h"
+#include "common/packed_date_time.h"
 #include "common/play_log.h"
 #include "common/record_walk.h"
 #include "common/replacing_file.h"
 #include "common/scoped_file.h"
 #include "common/short_text.h"
 #include "common/version.h"
+#include "common/wall_clock_time.h"
 #include "export/export_format.h"
 #include "export/export_options.h"
 #include "export/file_head.h"
 #include "export/listen_mark.h"
+#include "export/listen_plays.h"
+#include "export/merged_history.h"
 #include "export/output_buffer.h"
 #include "export/service_limits.h"
 #include "export/since_mark.h"
@@ -98,25 +105,26 @@ class PlayQueue {
     if (!local) return;  // a damaged stamp tells no time
     int64_t utc = resolver_.ToUtc(*local, previous_utc_);
     previous_utc_ = utc;
-    if (held_) {
-      held_play_.seconds_to_next = utc - held_play_.utc_time;
-      int64_t gap = held_play_.seconds_to_next;
-      if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
-      held_ = false;
-    }
-    if (!NamesAPlay(title)) return;  // it still ends the play before it
-    int64_t day = *local / kSecondsPerDay;
-    if ((options_.from_day && day < *options_.from_day) ||
-        (options_.to_day && day > *options_.to_day)) {
-      return;
-    }
+    EndHeld(utc);
+    if (!NamesAPlay(title) || !WithinDates(*local)) return;  // it still ends the play before it
     held_title_ = ShortText(title);
-    held_play_ = Play();
-    held_play_.stamp = stamp;
-    held_play_.local_time = *local;
-    held_play_.utc_time = utc;
-    held_play_.stored_title = held_title_.view();
-    held_ = true;
+    held_album_.clear();
+    held_player_.clear();
+    Hold(stamp, *local, utc);
+  }
+
+  // A listen of a listen log: its times are known, and so is more of it.
+  void AddListen(const ListenPlay& listen) {
+    EndHeld(listen.utc_time);
+    if (!WithinDates(listen.local_time)) return;
+    held_title_ = ShortText(listen.stored_title);
+    held_album_ = listen.album;
+    held_player_ = listen.player;
+    Hold(PackDateTime(CivilFromTime(listen.local_time)), listen.local_time, listen.utc_time);
+    held_play_.album = held_album_;
+    held_play_.player = held_player_;
+    held_play_.length_ms = listen.length_ms;
+    held_play_.played_ms = listen.played_ms;
   }
 
   void End() {
@@ -132,6 +140,30 @@ class PlayQueue {
   bool held_ = false;
   Play held_play_;
   ShortText held_title_;
+  std::string held_album_;
+  std::string held_player_;
+
+  // The play held, if any, is followed at `utc`.
+  void EndHeld(int64_t utc) {
+    if (!held_) return;
+    held_play_.seconds_to_next = utc - held_play_.utc_time;
+    int64_t gap = held_play_.seconds_to_next;
+    if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
+    held_ = false;
+  }
+  bool WithinDates(WallClockTime local) const {
+    int64_t day = local / kSecondsPerDay;
+    return !(options_.from_day && day < *options_.from_day) &&
+           !(options_.to_day && day > *options_.to_day);
+  }
+  void Hold(PackedDateTime stamp, WallClockTime local, int64_t utc) {
+    held_play_ = Play();
+    held_play_.stamp = stamp;
+    held_play_.local_time = local;
+    held_play_.utc_time = utc;
+    held_play_.stored_title = held_title_.view();
+    held_ = true;
+  }
 };
 
 class Run {
@@ -157,10 +189,90 @@ class Run {
   int LoadMark(const ExportOptions& options, const FileFacts& log, const FileFacts& output,
                ListenMark* mark, bool* exists);
 
+  int CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark);
+  // Whether `log` is a listen log: known by its first line, whatever its name.
+  IoResult IsListenLog(const std::string& log, bool* listen_log) {
+    std::string header, head;
+    EncodeListenHeader(&header);
+    IoResult read = ReadFileHead(files_, log, header.size(), &head);
+    *listen_log = read.ok && head == header;
+    return read;
+  }
+  int ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged);
+
   FileSystem& files_;
   ExportSystem& system_;
   LocalZone& zone_;
 };
+
+// kExitDone when `log`, an input after the first, may be read and neither the
+// output (`*output` where to a file) nor the mark leads into it; else the exit
+// code, its line written.
+int Run::CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark) {
+  if (log.size() > ShortText::kMaxLength) {
+    return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");
+  }
+  if (system_.StreamMayReach(StandardStream::Error, log)) return kExitOutput;
+  if (!output && system_.StreamMayReach(StandardStream::Output, log)) {
+    return Fail(kExitOutput, "will not write standard output: it is the play log " + log);
+  }
+  FileFacts facts;
+  if (output && files_.Inspect(ShortText(log), &facts).ok && facts.kind == FileKind::Regular &&
+      output->kind == FileKind::Regular && facts.identity == output->identity) {
+    return Fail(kExitOutput, "will not write the output: it is the play log " + log);
+  }
+  if (!mark.empty() && mark.size() <= ShortText::kMaxLength && SameFile(mark, log)) {
+    return Fail(kExitOutput, "will not write mark " + mark + ": it is the play log " + log);
+  }
+  return kExitDone;
+}
+
+// Every play of `log`, a play log or a listen log, into `*input`.
+int Run::ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged) {
+  RecordWalk walk(files_);
+  walk.Open(ShortText(log));
+  if (walk.status() != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
+  }
+  IoResult read_head = IsListenLog(log, &input->listen_log);
+  if (!read_head.ok) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
+  }
+  if (input->listen_log) {
+    walk.Close();
+    ListenLogReader reader(files_);
+    reader.Open(ShortText(log));
+    if (reader.status() != StreamStatus::Ok) {
+      return Fail(kExitLog, "cannot open listen log " + log + ": " + Reason(reader.error_code()));
+    }
+    CodePageEncoder encoder;
+    encoder.Load(code_page);  // TitleText took the same page
+    ReadListenPlays(reader, encoder, &input->plays);
+    if (reader.status() == StreamStatus::AccessFailed) {
+      return Fail(kExitLog, "cannot read listen log " + log + ": " + Reason(reader.error_code()));
+    }
+    *damaged += reader.damaged();
+    return kExitDone;
+  }
+  UtcResolver resolver(zone_);
+  int64_t previous = UtcResolver::kNoPrevious;
+  PlayRecord record;
+  while (walk.Next(&record)) {
+    std::optional<WallClockTime> local = StampTime(record.stamp);
+    if (!local) continue;
+    previous = resolver.ToUtc(*local, previous);
+    if (!NamesAPlay(record.title)) continue;
+    ListenPlay play;
+    play.utc_time = previous;
+    play.local_time = *local;
+    play.stored_title = std::string(record.title);
+    input->plays.push_back(std::move(play));
+  }
+  if (walk.status() == StreamStatus::AccessFailed) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
+  }
+  return kExitDone;
+}
 
 // kExitDone when `name`, as `looked` and `facts` found it, may take the
 // export; else the exit code, its line written. Nothing but a device, a pipe,
@@ -272,6 +384,11 @@ int Run::Export(const ExportOptions& options) {
       out_facts.kind == FileKind::Regular && log_facts.identity == out_facts.identity) {
     return Fail(kExitOutput, "will not write " + shown_output + ": it is the play log " + log);
   }
+  for (size_t i = 1; i < options.logs.size(); ++i) {
+    int refused =
+        CheckOtherInput(options.logs[i], to_file ? &out_facts : nullptr, options.since_mark);
+    if (refused != kExitDone) return refused;
+  }
   if (to_file) {
     int refused = RefuseOutput(options.output, out_looked, out_facts);
     if (refused != kExitDone) return refused;
@@ -301,16 +418,35 @@ int Run::Export(const ExportOptions& options) {
   Progress progress(system_, log);
 
   first.Begin();
-  PlayRecord record;
-  for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
-    if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
-    queue.AddRecord(record.stamp, record.title);
+  int64_t damaged = 0;
+  bool listen_log = false;
+  IoResult read_head = IsListenLog(log, &listen_log);
+  if (!read_head.ok) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
   }
-  progress.Clear();
-  if (walk.status() == StreamStatus::AccessFailed) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
+  if (options.logs.size() > 1 || listen_log) {
+    walk.Close();
+    std::vector<InputPlays> inputs(options.logs.size());
+    for (size_t i = 0; i < options.logs.size(); ++i) {
+      int failed = ReadInput(options.logs[i], code_page, &inputs[i], &damaged);
+      if (failed != kExitDone) return failed;
+    }
+    for (const ListenPlay& listen : MergeHistory(inputs)) {
+      if (!out.ok()) break;
+      queue.AddListen(listen);
+    }
+  } else {
+    PlayRecord record;
+    for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
+      if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
+      queue.AddRecord(record.stamp, record.title);
+    }
+    progress.Clear();
+    if (walk.status() == StreamStatus::AccessFailed) {
+      return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
+    }
+    walk.Close();
   }
-  walk.Close();
   queue.End();
   first.End();
   out.Flush();
@@ -336,6 +472,10 @@ int Run::Export(const ExportOptions& options) {
       return Fail(kExitOutput,
                   "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
     }
+  }
+  if (damaged > 0) {
+    system_.WriteStandardError("plogx: skipped " + std::to_string(damaged) + " damaged lines of " +
+                               log + "\n");
   }
   for (const std::string& note : limits.Notes()) {
     system_.WriteStandardError("plogx: " + note + "\n");

@@ -13,6 +13,12 @@
 // refused as a usage error, as a system page of several bytes (932) on Windows
 // is.
 //
+// Each log is a play log or a listen log (export/listen_plays.h), known by its
+// first line, never by its name; the damaged lines of listen logs are counted
+// on standard error. One play log is read as it streams; anything else is
+// merged into one history in UTC order, each listen once
+// (export/merged_history.h). No output or mark is ever one of the logs.
+//
 // Which records are plays: a record with a title (not one of zero bytes only,
 // the fill of a mended record), whose stamp is a real date and time, on a
 // local date within --from and --to. A record that the next one follows in

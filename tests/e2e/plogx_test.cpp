@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/listen_event.h"
+#include "common/listen_line.h"
 #include "common/packed_date_time.h"
 #include "tests/e2e/plogx_test_platform.h"
 #include "tests/support/export_header.h"
@@ -136,6 +138,54 @@ TEST_F(PlogxTest, FixtureLogInEachTextFormatByteForByte) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, c.expected);
     EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// The listen log the recorder writes beside the fixture's first three plays,
+// each begun in the second of its record's stamp; the first two name their
+// record, the third has only its artist and title.
+std::string FixtureListenLog() {
+  const int64_t kUtc[] = {1797908998, 1797909240, 1797916440};
+  const char* const kArtists[] = {"Daft Punk", "", "Quote \"Q\", comma"};
+  const char* const kTitles[] = {"One More Time", "No dash here", "Tab\tand CR LF\r\nend"};
+  const char* const kStored[] = {"Daft Punk - One More Time", "No dash here", ""};
+  std::string log, line;
+  EncodeListenHeader(&log);
+  for (int i = 0; i < 3; ++i) {
+    ListenEvent begin;
+    begin.id = kUtc[i] * 1000 + 400;
+    begin.time = {begin.id, 0};
+    begin.player_key = begin.player = "mpv";
+    begin.artist = kArtists[i];
+    begin.title = kTitles[i];
+    begin.album = "Album";
+    begin.stored = kStored[i];
+    EncodeListenEvent(begin, &line);
+    log += line;
+  }
+  return log;
+}
+
+TEST_F(PlogxTest, APlayLogAndItsListenLogGiveEachListenOnce) {
+  const std::string listens = File("listens");
+  ASSERT_TRUE(WriteWholeFile(listens, FixtureListenLog()));
+  const std::string all = Csv({0, 1, 2, 3, 4, 5, 6});
+  struct Case {
+    std::vector<std::string> logs;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {{log_}, all},          {{listens}, Csv({0, 1, 2})},           {{log_, listens}, all},
+      {{listens, log_}, all}, {{log_, listens, log_, listens}, all},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.logs.size());
+    std::vector<std::string> arguments = {"--code-page", "437"};
+    arguments.insert(arguments.end(), c.logs.begin(), c.logs.end());
+    ProgramResult run = RunProgram("plogx", arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, c.expected);
+    EXPECT_EQ(run.err, "");
   }
 }
 
@@ -278,7 +328,7 @@ TEST_F(PlogxTest, EveryFailureHasItsCodeAndOneLine) {
   };
   const Case kCases[] = {
       {{}, 1, "plogx: no play log given; see plogx --help\n"},
-      {{log_, log_}, 1, "plogx: more than one play log given; see plogx --help\n"},
+      {{log_, missing}, 2, "plogx: cannot open play log " + missing + ": "},
       {{"--format", "xml", log_},
        1,
        "plogx: unknown format xml (csv, scrobbler, listenbrainz, html or play-log); see plogx "

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "common/listen_event.h"
+#include "common/listen_line.h"
 #include "common/packed_date_time.h"
 #include "tests/export/export_fakes.h"
 #include "tests/support/export_header.h"
@@ -532,6 +534,91 @@ TEST_F(ExportRunTest, PlayLogOfThePlays) {
   EXPECT_EQ(Run({"--format", "play-log", "play.log"}), 1);
   EXPECT_EQ(system_.err, "plogx: --format play-log needs -o FILE; see plogx --help\n");
   EXPECT_EQ(files_.Contents("copy.log"), kOne + kTwo);
+}
+
+// One line of a listen log.
+std::string ListenLine(ListenEvent event) {
+  std::string line;
+  EncodeListenEvent(event, &line);
+  return line;
+}
+
+ListenEvent Begun(int64_t utc_ms, int32_t offset_minutes, const std::string& artist,
+                  const std::string& title) {
+  ListenEvent event;
+  event.id = utc_ms;
+  event.time = {utc_ms, offset_minutes};
+  event.player_key = "mpv";
+  event.player = "mpv";
+  event.source = "mpris";
+  event.artist = artist;
+  event.title = title;
+  return event;
+}
+
+ListenEvent Later(ListenEventKind kind, int64_t id, int64_t utc_ms, int64_t played_ms) {
+  ListenEvent event;
+  event.kind = kind;
+  event.id = id;
+  event.time = {utc_ms, 60};
+  event.played_ms = played_ms;
+  return event;
+}
+
+// 2026-01-05T12:00:00Z in milliseconds.
+constexpr int64_t kNoon = 1767614400000;
+
+TEST_F(ExportRunTest, AListenLogIsKnownByItsFirstLine) {
+  ListenEvent one = Begun(kNoon + 500, 60, "Caf\xc3\xa9", "One");
+  one.stored = "Caf\x82 - One";  // the record written for it, in code page 437
+  one.length_ms = 200000;
+  one.album = "Album";
+  // No record was written for it: its UTF-8 text goes into the code page, and
+  // what the page lacks becomes '?'.
+  ListenEvent two = Begun(kNoon + 60000, 60,
+                          "\xc3\x9c"
+                          "ber \xe2\x98\x83",
+                          "Two");
+  two.player_key = "vlc";
+  // Written after the others, with a clock set back.
+  ListenEvent early = Begun(kNoon - 60000, -300, "", "Early");
+  early.id = kNoon + 70000;
+  std::string header;
+  EncodeListenHeader(&header);
+  files_.SetContents("history",
+                     header + ListenLine(one) + ListenLine(two) +
+                         ListenLine(Later(ListenEventKind::Pause, one.id, kNoon + 40500, 40000)) +
+                         "{\"event\":\"end\",\"id\":1,\"crc\":\"00000000\"}\n" +
+                         ListenLine(Later(ListenEventKind::End, one.id, kNoon + 50500, 45000)) +
+                         ListenLine(early) + "{\"event\":\"beg");
+  EXPECT_EQ(Run({"--code-page", "437", "history"}), 0);
+  EXPECT_EQ(system_.out, kCsvHeader +
+                             "2026-01-05T06:59:00,2026-01-05T11:59:00Z,,Early,Early\r\n"
+                             "2026-01-05T13:00:00,2026-01-05T12:00:00Z,Caf\xc3\xa9,One,"
+                             "Caf\xc3\xa9 - One\r\n"
+                             "2026-01-05T13:01:00,2026-01-05T12:01:00Z,\xc3\x9c"
+                             "ber ?,Two,"
+                             "\xc3\x9c"
+                             "ber ? - Two\r\n");
+  EXPECT_EQ(system_.err, "plogx: skipped 1 damaged lines of history\n");
+
+  // Played 45 of 200 seconds, by its last line: the services count it skipped.
+  NewSystem();
+  EXPECT_EQ(Run({"--code-page", "437", "--format", "listenbrainz", "history"}), 0);
+  EXPECT_EQ(system_.out.find("One"), std::string::npos);
+  EXPECT_NE(system_.out.find("Two"), std::string::npos);
+  EXPECT_NE(system_.err.find("left out 1 listen"), std::string::npos) << system_.err;
+}
+
+TEST_F(ExportRunTest, NoLaterInputIsTheOutputOrTheMark) {
+  EXPECT_EQ(Run({"-o", "out.csv", "play.log", "out.csv"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write the output: it is the play log out.csv\n");
+  NewSystem();
+  files_.SetContents("mark", "not a mark");
+  EXPECT_EQ(Run({"--since-mark", "mark", "play.log", "mark"}), 3);
+  EXPECT_EQ(system_.err, "plogx: will not write mark mark: it is the play log mark\n");
+  EXPECT_EQ(Outputs(),
+            (std::map<std::string, std::string>{{"mark", "not a mark"}, {"out.csv", kOldExport}}));
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "export/listen_plays.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "common/code_page_table.h"
+#include "export/title_text.h"
+
+namespace {
+
+// The code point of the UTF-8 sequence at `*at`, moving past it; U+FFFD for
+// a byte that starts no valid sequence (the writer keeps its texts valid).
+uint32_t NextCodePoint(std::string_view text, size_t* at) {
+  unsigned char lead = static_cast<unsigned char>(text[*at]);
+  int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || *at + length > text.size()) {
+    ++*at;
+    return 0xFFFD;
+  }
+  uint32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    code_point = (code_point << 6) | (static_cast<unsigned char>(text[*at + i]) & 0x3F);
+  }
+  *at += length;
+  return code_point;
+}
+
+}  // namespace
+
+bool CodePageEncoder::Load(int code_page) {
+  utf8_ = code_page == kUtf8CodePage;
+  bytes_.clear();
+  if (utf8_) return true;
+  uint32_t code_points[256];
+  if (!ReadCodePageTable(code_page, code_points)) return false;
+  // The lowest byte wins where a page gives one character twice.
+  for (int byte = 255; byte >= 1; --byte) {
+    bytes_.emplace_back(code_points[byte], static_cast<char>(byte));
+  }
+  std::stable_sort(bytes_.begin(), bytes_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return true;
+}
+
+std::string CodePageEncoder::Encode(std::string_view utf8, size_t max_bytes) const {
+  std::string out;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t start = at;
+    uint32_t code_point = NextCodePoint(utf8, &at);
+    if (utf8_) {
+      if (out.size() + (at - start) > max_bytes) break;
+      out.append(utf8.substr(start, at - start));
+      continue;
+    }
+    if (out.size() + 1 > max_bytes) break;
+    auto found = std::lower_bound(bytes_.begin(), bytes_.end(), code_point,
+                                  [](const auto& pair, uint32_t c) { return pair.first < c; });
+    out += found != bytes_.end() && found->first == code_point ? found->second : '?';
+  }
+  return out;
+}
+
+void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
+                     std::vector<ListenPlay>* plays) {
+  std::unordered_map<int64_t, size_t> by_id;  // a listen's id: its place in *plays
+  ListenEvent event;
+  while (reader.Next(&event)) {
+    if (event.kind != ListenEventKind::Begin) {
+      auto found = by_id.find(event.id);
+      if (found != by_id.end()) (*plays)[found->second].played_ms = event.played_ms;
+      continue;
+    }
+    ListenPlay play;
+    // Floor division: a start before 1970 still falls in its own second.
+    int64_t utc = event.time.utc_ms / 1000 - (event.time.utc_ms % 1000 < 0 ? 1 : 0);
+    play.utc_time = utc;
+    play.local_time = utc + int64_t{event.time.offset_minutes} * 60;
+    if (!event.stored.empty()) {
+      play.stored_title = event.stored;
+    } else {
+      std::string text = event.artist.empty() ? event.title : event.artist + " - " + event.title;
+      play.stored_title = encoder.Encode(text, 255);
+    }
+    if (play.stored_title.empty()) continue;  // nothing to name it by
+    play.album = event.album;
+    play.length_ms = event.length_ms;
+    play.player = event.player;
+    by_id[event.id] = plays->size();
+    plays->push_back(std::move(play));
+  }
+}
