@@ -108,6 +108,8 @@ class PlayQueue {
     EndHeld(utc);
     if (!NamesAPlay(title) || !WithinDates(*local)) return;  // it still ends the play before it
     held_title_ = ShortText(title);
+    held_artist_.clear();
+    held_name_.clear();
     held_album_.clear();
     held_player_.clear();
     Hold(stamp, *local, utc);
@@ -118,9 +120,14 @@ class PlayQueue {
     EndHeld(listen.utc_time);
     if (!WithinDates(listen.local_time)) return;
     held_title_ = ShortText(listen.stored_title);
+    held_artist_ = listen.artist;
+    held_name_ = listen.title;
     held_album_ = listen.album;
     held_player_ = listen.player;
     Hold(PackDateTime(CivilFromTime(listen.local_time)), listen.local_time, listen.utc_time);
+    held_play_.text_known = listen.text_known;
+    held_play_.artist = held_artist_;
+    held_play_.title = held_name_;
     held_play_.album = held_album_;
     held_play_.player = held_player_;
     held_play_.length_ms = listen.length_ms;
@@ -140,6 +147,8 @@ class PlayQueue {
   bool held_ = false;
   Play held_play_;
   ShortText held_title_;
+  std::string held_artist_;
+  std::string held_name_;  // the title alone
   std::string held_album_;
   std::string held_player_;
 

@@ -83,6 +83,9 @@ void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
       play.stored_title = encoder.Encode(text, 255);
     }
     if (play.stored_title.empty()) continue;  // nothing to name it by
+    play.text_known = !event.title.empty();
+    play.artist = event.artist;
+    play.title = event.title;
     play.album = event.album;
     play.length_ms = event.length_ms;
     play.player = event.player;

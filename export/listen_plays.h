@@ -23,6 +23,9 @@ struct ListenPlay {
   int64_t utc_time = 0;
   WallClockTime local_time = 0;
   std::string stored_title;
+  bool text_known = false;  // as Play's
+  std::string artist;
+  std::string title;
   std::string album;
   int64_t length_ms = -1;
   int64_t played_ms = -1;

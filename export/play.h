@@ -1,5 +1,7 @@
 // One listen of the history as the formats take it: a play of the play log
-// is one, with no album, length, time played or player known.
+// is one, with only its stored title known of what was played; a listen of
+// an input that keeps more (a listen log) also carries its artist and title
+// as the player gave them, its album, length, time played and player.
 #ifndef PLOG_EXPORT_PLAY_H_
 #define PLOG_EXPORT_PLAY_H_
 
@@ -16,6 +18,11 @@ struct Play {
   // record of the log. May be negative when the clock was set back.
   int64_t seconds_to_next = -1;
   std::string_view stored_title;  // the title's bytes in the OEM code page, 1 to 255
+  // The artist and title in UTF-8, whole, where the input kept them; where
+  // `text_known` is false only the stored title tells them (SplitTitle).
+  bool text_known = false;
+  std::string_view artist;  // empty: unknown
+  std::string_view title;
   // Known of a listen the recorder followed; empty or -1 where not known.
   std::string_view album;
   int64_t length_ms = -1;  // the track's length
