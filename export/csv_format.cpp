@@ -1,6 +1,6 @@
 #include "export/csv_format.h"
 
-void CsvFormat::Begin() { out_.Append(kOpening); }
+void CsvFormat::Begin() { out_.Append(listen_columns_ ? kListenOpening : kOpening); }
 
 namespace {
 
@@ -23,7 +23,29 @@ void AppendField(std::string_view field, std::string* out) {
   out->push_back('"');
 }
 
+// Milliseconds as whole seconds, or nothing where not known.
+void AppendSeconds(int64_t ms, std::string* out) {
+  if (ms >= 0) out->append(std::to_string(ms / 1000));
+}
+
 }  // namespace
+
+void CsvFormat::AppendText(std::string_view field, std::string* row) {
+  field_.clear();
+  text_.AppendText(field, &field_);
+  AppendField(field_, row);
+}
+
+void CsvFormat::AppendListenColumns(const Play& play, std::string* row) {
+  row->push_back(',');
+  AppendText(play.album, row);
+  row->push_back(',');
+  AppendSeconds(play.length_ms, row);
+  row->push_back(',');
+  AppendSeconds(play.played_ms, row);
+  row->push_back(',');
+  AppendText(play.player, row);
+}
 
 void CsvFormat::Add(const Play& play) {
   std::string& row = out_.text();
@@ -33,18 +55,26 @@ void CsvFormat::Add(const Play& play) {
   row.append("Z,");
   title_.clear();
   text_.AppendUtf8(play.stored_title, &title_);
-  // " - " and the bytes that need quotes are ASCII, which UTF-8 keeps as they
-  // are: the UTF-8 text splits where the stored bytes do.
-  TitleParts parts = SplitTitle(title_);
-  if (!NeedsQuotes(title_)) {
+  if (play.text_known) {
+    AppendText(play.artist, &row);
+    row.push_back(',');
+    AppendText(play.title, &row);
+    row.push_back(',');
+    AppendField(title_, &row);
+  } else if (!NeedsQuotes(title_)) {
+    // " - " and the bytes that need quotes are ASCII, which UTF-8 keeps as
+    // they are: the UTF-8 text splits where the stored bytes do.
+    TitleParts parts = SplitTitle(title_);
     row.append(parts.artist).append(",").append(parts.title).append(",").append(title_);
   } else {
+    TitleParts parts = SplitTitle(title_);
     AppendField(parts.artist, &row);
     row.push_back(',');
     AppendField(parts.title, &row);
     row.push_back(',');
     AppendField(title_, &row);
   }
+  if (listen_columns_) AppendListenColumns(play, &row);
   row.append("\r\n");
   out_.Written();
 }

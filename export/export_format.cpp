@@ -7,7 +7,7 @@
 #include "export/scrobbler_format.h"
 
 std::unique_ptr<ExportFormat> MakeExportFormat(FormatKind kind, const TitleText& text,
-                                               OutputBuffer& out) {
+                                               OutputBuffer& out, bool listen_columns) {
   switch (kind) {
     case FormatKind::Scrobbler: return std::make_unique<ScrobblerFormat>(text, out);
     case FormatKind::ListenBrainz: return std::make_unique<ListenBrainzFormat>(text, out);
@@ -15,12 +15,13 @@ std::unique_ptr<ExportFormat> MakeExportFormat(FormatKind kind, const TitleText&
     case FormatKind::PlayLog: return std::make_unique<PlayLogFormat>(out);
     case FormatKind::Csv: break;
   }
-  return std::make_unique<CsvFormat>(text, out);
+  return std::make_unique<CsvFormat>(text, out, listen_columns);
 }
 
 bool BeginsAsAnExport(std::string_view head) {
-  for (std::string_view opening : {CsvFormat::kOpening, ScrobblerFormat::kOpening,
-                                   ListenBrainzFormat::kOpening, HtmlReport::kOpening}) {
+  for (std::string_view opening :
+       {CsvFormat::kOpening, CsvFormat::kListenOpening, ScrobblerFormat::kOpening,
+        ListenBrainzFormat::kOpening, HtmlReport::kOpening}) {
     if (head.starts_with(opening)) return true;
   }
   return false;

@@ -22,15 +22,17 @@ class ExportFormat {
 };
 
 // The format writes to `out` and converts titles with `text`; both outlive it.
+// `listen_columns`: an input is more than a play log, so the CSV has the
+// columns of what a listen tells (csv_format.h).
 std::unique_ptr<ExportFormat> MakeExportFormat(FormatKind kind, const TitleText& text,
-                                               OutputBuffer& out);
+                                               OutputBuffer& out, bool listen_columns = false);
 
 // The most bytes of a file that BeginsAsAnExport looks at.
 constexpr size_t kExportOpeningLength = 512;
 
 // True when `head`, the first bytes of a file (kExportOpeningLength of them,
 // or the whole of a shorter file), begins as every export of one of the
-// formats does: the CSV header, the scrobbler log's first line, a listen, the
+// formats does: a CSV header, the scrobbler log's first line, a listen, the
 // page's head. An empty export of listens, and a play log, have no bytes to
 // tell.
 bool BeginsAsAnExport(std::string_view head);

@@ -207,6 +207,17 @@ class Run {
     *listen_log = read.ok && head == header;
     return read;
   }
+  // Whether the export is a CSV with listen columns: one of the logs is a
+  // listen log. A later log that cannot be read is left to its reading,
+  // which fails.
+  bool ListenColumns(const ExportOptions& options, bool first_is_listen_log) {
+    if (options.format != FormatKind::Csv) return false;
+    bool listen_log = first_is_listen_log;
+    for (size_t i = 1; i < options.logs.size() && !listen_log; ++i) {
+      IsListenLog(options.logs[i], &listen_log);
+    }
+    return listen_log;
+  }
   int ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged);
 
   FileSystem& files_;
@@ -418,8 +429,14 @@ int Run::Export(const ExportOptions& options) {
       return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
     }
   }
+  bool listen_log = false;
+  IoResult read_head = IsListenLog(log, &listen_log);
+  if (!read_head.ok) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
+  }
   OutputBuffer out(to_file ? static_cast<OutputSink&>(file) : standard_output);
-  std::unique_ptr<ExportFormat> format = MakeExportFormat(options.format, text, out);
+  std::unique_ptr<ExportFormat> format =
+      MakeExportFormat(options.format, text, out, ListenColumns(options, listen_log));
   ServiceLimits limits(*format, options.format, options.all_plays, system_.UtcSeconds());
   SinceMark since(limits, mark);
   ExportFormat& first = marked ? static_cast<ExportFormat&>(since) : limits;
@@ -428,11 +445,6 @@ int Run::Export(const ExportOptions& options) {
 
   first.Begin();
   int64_t damaged = 0;
-  bool listen_log = false;
-  IoResult read_head = IsListenLog(log, &listen_log);
-  if (!read_head.ok) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
-  }
   if (options.logs.size() > 1 || listen_log) {
     walk.Close();
     std::vector<InputPlays> inputs(options.logs.size());

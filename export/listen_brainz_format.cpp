@@ -50,9 +50,9 @@ void AppendJsonEscaped(std::string_view utf8, std::string* out) {
   }
 }
 
-void ListenBrainzFormat::AppendString(std::string_view stored, std::string* out) {
+void ListenBrainzFormat::AppendString(std::string_view text, bool utf8, std::string* out) {
   utf8_.clear();
-  text_.AppendUtf8(stored, &utf8_);
+  utf8 ? text_.AppendText(text, &utf8_) : text_.AppendUtf8(text, &utf8_);
   out->push_back('"');
   AppendJsonEscaped(utf8_, out);
   out->push_back('"');
@@ -63,16 +63,29 @@ void ListenBrainzFormat::Add(const Play& play) {
   line.append(kOpening);
   line.append(std::to_string(play.utc_time));
   line.append(", \"track_metadata\": {\"artist_name\": ");
-  TitleParts parts = SplitTitle(play.stored_title);
+  TitleParts parts = NamesOf(play);
   if (parts.artist.empty()) {
     line.append("\"[unknown]\"");
   } else {
-    AppendString(parts.artist, &line);
+    AppendString(parts.artist, play.text_known, &line);
   }
   line.append(", \"track_name\": ");
-  AppendString(parts.title, &line);
+  AppendString(parts.title, play.text_known, &line);
+  if (!play.album.empty()) {
+    line.append(", \"release_name\": ");
+    AppendString(play.album, true, &line);
+  }
+  line.append(", \"additional_info\": {");
+  if (!play.player.empty()) {
+    line.append("\"media_player\": ");
+    AppendString(play.player, true, &line);
+    line.append(", ");
+  }
+  if (play.length_ms >= 0) {
+    line.append("\"duration_ms\": ").append(std::to_string(play.length_ms)).append(", ");
+  }
   line.append(
-      ", \"additional_info\": {\"submission_client\": \"plog\", "
+      "\"submission_client\": \"plog\", "
       "\"submission_client_version\": \"" PLOG_VERSION "\"}}}\n");
   out_.Written();
 }

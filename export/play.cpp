@@ -8,3 +8,7 @@ TitleParts SplitTitle(std::string_view stored_title) {
   }
   return TitleParts{stored_title.substr(0, dash), stored_title.substr(dash + 3)};
 }
+
+TitleParts NamesOf(const Play& play) {
+  return play.text_known ? TitleParts{play.artist, play.title} : SplitTitle(play.stored_title);
+}

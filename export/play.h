@@ -40,4 +40,8 @@ struct TitleParts {
 
 TitleParts SplitTitle(std::string_view stored_title);
 
+// The artist and title of `play`: in UTF-8 where the input kept them, else
+// the stored title split.
+TitleParts NamesOf(const Play& play);
+
 #endif  // PLOG_EXPORT_PLAY_H_

@@ -1,13 +1,17 @@
 // The .scrobbler.log format (AUDIOSCROBBLER/1.1) that scrobbler-log uploaders
 // read, in UTF-8 with LF line ends: three header lines, then one line per play
-// of eight tab-separated fields: artist, album (empty), title, track number
-// (empty), duration in seconds, rating "L", the UTC Unix time of the start,
-// MusicBrainz id (empty).
+// of eight tab-separated fields: artist, album, title, track number (empty),
+// duration in seconds, rating, the UTC Unix time of the start, MusicBrainz id
+// (empty).
 //
-// The duration is the time to the next record when that is at most 30
-// minutes, otherwise 0 (unknown). Tabs and line ends inside a title become
-// blanks (CR LF one blank). An unknown artist is written "[unknown]", with the
-// whole text as the title.
+// The artist and title are the input's own where it kept them, else the
+// stored title's split; the album is empty where not known. The duration is
+// the track's length in whole seconds (cut down) where known; otherwise the
+// time to the next record when that is at most 30 minutes, else 0
+// (unknown). The rating is "S" for a listen the services count as skipped
+// (ServicesCountAsSkipped), "L" for every other. Tabs and line ends inside a
+// field become blanks (CR LF one blank). An unknown artist is written
+// "[unknown]", with the whole text as the title.
 #ifndef PLOG_EXPORT_SCROBBLER_FORMAT_H_
 #define PLOG_EXPORT_SCROBBLER_FORMAT_H_
 
@@ -28,7 +32,9 @@ class ScrobblerFormat : public ExportFormat {
   void Add(const Play& play) override;
 
  private:
-  void AppendField(std::string_view stored, std::string* out);
+  // `text` as a field, its tabs and line ends blanked: stored bytes, or
+  // UTF-8 that an input kept.
+  void AppendField(std::string_view text, bool utf8, std::string* out);
 
   const TitleText& text_;
   OutputBuffer& out_;

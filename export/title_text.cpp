@@ -91,6 +91,17 @@ void TitleText::AppendUtf8(std::string_view stored, std::string* out) const {
   }
 }
 
+void TitleText::AppendText(std::string_view utf8, std::string* out) const {
+  // Most texts are plain ASCII, which needs no look at each character.
+  bool plain = true;
+  for (char c : utf8) plain &= c >= 0x20 && c < 0x7F;
+  if (plain) {
+    out->append(utf8);
+    return;
+  }
+  AppendFromUtf8(utf8, out);
+}
+
 void TitleText::AppendFromUtf8(std::string_view stored, std::string* out) const {
   while (!stored.empty()) {
     uint32_t code_point = kReplacement;

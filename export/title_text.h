@@ -24,6 +24,12 @@ class TitleText {
   // The UTF-8 text of stored bytes, appended to `out`.
   void AppendUtf8(std::string_view stored, std::string* out) const;
 
+  // A text that an input kept in UTF-8 (an artist, a title, an album), as
+  // stored bytes of code page 65001 are: each byte that is no part of a valid
+  // sequence becomes U+FFFD, and controls are blanks where this text blanks
+  // them.
+  void AppendText(std::string_view utf8, std::string* out) const;
+
  private:
   void AppendFromUtf8(std::string_view stored, std::string* out) const;
 

@@ -103,6 +103,17 @@ std::string Csv(const std::vector<int>& rows) {
   return csv;
 }
 
+// The rows of a CSV with listen columns: the first `listens` rows are the
+// fixture's listen log's, of album "Album" by mpv, the others records alone.
+std::string ListenCsv(const std::vector<int>& rows, int listens) {
+  std::string csv = kCsvListenHeader;
+  for (int row : rows) {
+    const std::string& narrow = kFixtureCsvRows[row];
+    csv += narrow.substr(0, narrow.size() - 2) + (row < listens ? ",Album,,,mpv\r\n" : ",,,,\r\n");
+  }
+  return csv;
+}
+
 // A run of the zone table alone, in the zone it was started in.
 bool IsZoneRun() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->name() ==
@@ -169,14 +180,18 @@ std::string FixtureListenLog() {
 TEST_F(PlogxTest, APlayLogAndItsListenLogGiveEachListenOnce) {
   const std::string listens = File("listens");
   ASSERT_TRUE(WriteWholeFile(listens, FixtureListenLog()));
-  const std::string all = Csv({0, 1, 2, 3, 4, 5, 6});
+  const std::string all = ListenCsv({0, 1, 2, 3, 4, 5, 6}, 3);
   struct Case {
     std::vector<std::string> logs;
     std::string expected;
   };
   const Case kCases[] = {
-      {{log_}, all},          {{listens}, Csv({0, 1, 2})},           {{log_, listens}, all},
-      {{listens, log_}, all}, {{log_, listens, log_, listens}, all},
+      {{log_}, Csv({0, 1, 2, 3, 4, 5, 6})},
+      {{listens}, ListenCsv({0, 1, 2}, 3)},
+      {{log_, listens}, all},
+      {{listens, log_}, all},
+      {{log_, listens, log_, listens}, all},
+      {{log_, log_}, Csv({0, 1, 2, 3, 4, 5, 6})},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.logs.size());

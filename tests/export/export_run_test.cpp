@@ -149,6 +149,8 @@ TEST_F(ExportRunTest, AnExportNeverReplacesAFileThatIsNotOne) {
       {"a scrobbler log's second line first", "#TZ/UTC\n#AUDIOSCROBBLER/1.1\n", 3, kNotAnExport},
       {"an empty file", "", 0, ""},
       {"a CSV export", kCsvHeader + "2026-01-01T12:00:00,2026-01-01T12:00:00Z,,t,t\r\n", 0, ""},
+      {"a CSV export with listen columns",
+       kCsvListenHeader + "2026-01-01T12:00:00,2026-01-01T12:00:00Z,,t,t,A,200,45,mpv\r\n", 0, ""},
       {"a scrobbler log", "#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog 1.0\n", 0, ""},
       {"listens", "{\"listened_at\": 1780308000, \"track_metadata\": {}}\n", 0, ""},
       {"a page", kPageHead, 0, ""},
@@ -592,14 +594,15 @@ TEST_F(ExportRunTest, AListenLogIsKnownByItsFirstLine) {
                          ListenLine(Later(ListenEventKind::End, one.id, kNoon + 50500, 45000)) +
                          ListenLine(early) + "{\"event\":\"beg");
   EXPECT_EQ(Run({"--code-page", "437", "history"}), 0);
-  EXPECT_EQ(system_.out, kCsvHeader +
-                             "2026-01-05T06:59:00,2026-01-05T11:59:00Z,,Early,Early\r\n"
+  // The artist and title are whole; only the stored title lacks the snowman.
+  EXPECT_EQ(system_.out, kCsvListenHeader +
+                             "2026-01-05T06:59:00,2026-01-05T11:59:00Z,,Early,Early,,,,mpv\r\n"
                              "2026-01-05T13:00:00,2026-01-05T12:00:00Z,Caf\xc3\xa9,One,"
-                             "Caf\xc3\xa9 - One\r\n"
+                             "Caf\xc3\xa9 - One,Album,200,45,mpv\r\n"
                              "2026-01-05T13:01:00,2026-01-05T12:01:00Z,\xc3\x9c"
-                             "ber ?,Two,"
+                             "ber \xe2\x98\x83,Two,"
                              "\xc3\x9c"
-                             "ber ? - Two\r\n");
+                             "ber ? - Two,,,,mpv\r\n");
   EXPECT_EQ(system_.err, "plogx: skipped 1 damaged lines of history\n");
 
   // Played 45 of 200 seconds, by its last line: the services count it skipped.
