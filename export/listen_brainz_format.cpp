@@ -81,7 +81,7 @@ void ListenBrainzFormat::Add(const Play& play) {
     AppendString(play.player, true, &line);
     line.append(", ");
   }
-  if (play.length_ms >= 0) {
+  if (play.length_ms > 0) {  // a length of 0 (a stream's) tells none
     line.append("\"duration_ms\": ").append(std::to_string(play.length_ms)).append(", ");
   }
   line.append(

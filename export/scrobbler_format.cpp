@@ -33,7 +33,7 @@ void ScrobblerFormat::Add(const Play& play) {
   line.append("\t\t");
   int64_t gap = play.seconds_to_next;
   int64_t duration = gap >= 0 && gap <= kLongestDuration ? gap : 0;
-  if (play.length_ms >= 0) duration = play.length_ms / 1000;
+  if (play.length_ms > 0) duration = play.length_ms / 1000;  // a stream's 0 tells none
   line.append(std::to_string(duration));
   line.append(ServicesCountAsSkipped(play.played_ms, play.length_ms) ? "\tS\t" : "\tL\t");
   line.append(std::to_string(play.utc_time));

@@ -76,4 +76,61 @@ TEST(CsvFormatTest, EachTimeColumnHasItsOwnDate) {
                 "2027-01-01T00:00:01,2027-01-01T05:00:01Z,,c,c\r\n");
 }
 
+// 宇多田ヒカル - 初恋 as the listen log keeps it, and its stored title in 437.
+constexpr char kUtada[] =
+    "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB";
+constexpr char kHatsukoi[] = "\xE5\x88\x9D\xE6\x81\x8B";
+
+// What follows the two times on each row of an export with listen columns:
+// the artist and title the input kept, the stored title, then the album, the
+// length and the time played in whole seconds, and the player.
+TEST(CsvFormatTest, ListenColumnsTellWhatIsKnown) {
+  struct Case {
+    const char* name;
+    Play play;
+    std::string fields;
+  };
+  const Play kRecord = PlayOf("Daft Punk - One More Time", kLocal, kUtc);
+  const Case kCases[] = {
+      {"everything known",
+       ListenOf(kRecord, "Daft Punk", "One More Time", "Discovery", 320357, 300999, "mpv"),
+       "Daft Punk,One More Time,Daft Punk - One More Time,Discovery,320,300,mpv"},
+      {"a record of a play log", kRecord, "Daft Punk,One More Time,Daft Punk - One More Time,,,,"},
+      {"an unknown artist, a dash in the title",
+       ListenOf(PlayOf("Intro - Part 1", kLocal, kUtc), "", "Intro - Part 1"),
+       ",Intro - Part 1,Intro - Part 1,,,,"},
+      {"Japanese, stored as the page could",
+       ListenOf(PlayOf("?????? - ??", kLocal, kUtc), kUtada, kHatsukoi, kHatsukoi, 0, 29999,
+                "VLC media player"),
+       std::string(kUtada) + "," + kHatsukoi + ",?????? - ??," + kHatsukoi +
+           ",0,29,VLC media player"},
+      {"quotes, commas, a tab and line ends in the album",
+       ListenOf(kRecord, "Daft Punk", "One More Time", "Alive \"1997\", Live\tA\r\nB\n", -1, 999,
+                "winamp.exe"),
+       "Daft Punk,One More Time,Daft Punk - One More Time,\"Alive \"\"1997\"\", "
+       "Live\tA\r\nB\n\",,0,"
+       "winamp.exe"},
+      {"a comma in the known artist, in the player",
+       ListenOf(PlayOf("Earth, Wind & Fire - September", kLocal, kUtc), "Earth, Wind & Fire",
+                "September", "", 215000, -1, "a, b"),
+       "\"Earth, Wind & Fire\",September,\"Earth, Wind & Fire - September\",,215,,\"a, b\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exported<CsvFormat>({c.play}, 437, true),
+              kCsvListenHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z," + c.fields + "\r\n");
+  }
+  EXPECT_EQ(Exported<CsvFormat>({}, 437, true),
+            "local_time,utc_time,artist,title,stored_title,album,length_seconds,played_seconds,"
+            "player\r\n");
+}
+
+// Without listen columns the five columns still take the input's own texts.
+TEST(CsvFormatTest, TheInputsOwnArtistAndTitleWithoutListenColumns) {
+  EXPECT_EQ(Exported<CsvFormat>({ListenOf(PlayOf("?????? - ??", kLocal, kUtc), kUtada, kHatsukoi,
+                                          "Album", 1000, 1000, "mpv")}),
+            kCsvHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z," + kUtada + "," + kHatsukoi +
+                ",?????? - ??\r\n");
+}
+
 }  // namespace

@@ -8,11 +8,13 @@
 
 namespace {
 
-std::string Listen(const std::string& when, const std::string& artist, const std::string& track) {
+// `release` is what follows the track name, `info` what comes before the
+// submission client in additional_info.
+std::string Listen(const std::string& when, const std::string& artist, const std::string& track,
+                   const std::string& release = "", const std::string& info = "") {
   return "{\"listened_at\": " + when + ", \"track_metadata\": {\"artist_name\": " + artist +
-         ", \"track_name\": " + track +
-         ", \"additional_info\": {\"submission_client\": \"plog\", "
-         "\"submission_client_version\": \"1.0\"}}}\n";
+         ", \"track_name\": " + track + release + ", \"additional_info\": {" + info +
+         "\"submission_client\": \"plog\", \"submission_client_version\": \"1.0\"}}}\n";
 }
 
 TEST(ListenBrainzFormatTest, NoPlaysIsNoBytes) { EXPECT_EQ(Exported<ListenBrainzFormat>({}), ""); }
@@ -55,6 +57,48 @@ TEST(ListenBrainzFormatTest, StringsAreEscapedToAscii) {
   }
   EXPECT_EQ(Exported<ListenBrainzFormat>({PlayOf("\"A\" \x82 - \t", 0, 1780308000)}),
             Listen("1780308000", "\"\\\"A\\\" \\u00e9\"", "\"\\t\""));
+}
+
+// What else is known of a listen goes with it: the album as the release, the
+// player and the track's length in additional_info.
+TEST(ListenBrainzFormatTest, AListenCarriesWhatIsKnown) {
+  struct Case {
+    const char* name;
+    Play play;
+    std::string listen;
+  };
+  const Play kRecord = PlayOf("Daft Punk - One More Time", 0, 1797905398);
+  const Case kCases[] = {
+      {"everything known",
+       ListenOf(kRecord, "Daft Punk", "One More Time", "Discovery", 320357, 300000, "mpv"),
+       Listen("1797905398", "\"Daft Punk\"", "\"One More Time\"",
+              ", \"release_name\": \"Discovery\"",
+              "\"media_player\": \"mpv\", \"duration_ms\": 320357, ")},
+      {"nothing but the texts", ListenOf(kRecord, "Daft Punk", "One More Time"),
+       Listen("1797905398", "\"Daft Punk\"", "\"One More Time\"")},
+      {"the length alone", ListenOf(kRecord, "D", "T", "", 1),
+       Listen("1797905398", "\"D\"", "\"T\"", "", "\"duration_ms\": 1, ")},
+      {"a stream's length of 0, the player", ListenOf(kRecord, "D", "T", "", 0, 5000, "vlc"),
+       Listen("1797905398", "\"D\"", "\"T\"", "", "\"media_player\": \"vlc\", ")},
+      {"an unknown artist, a dash in the title",
+       ListenOf(PlayOf("Intro - Part 1", 0, 1797905398), "", "Intro - Part 1"),
+       Listen("1797905398", "\"[unknown]\"", "\"Intro - Part 1\"")},
+      {"Japanese, stored as the page could",
+       ListenOf(PlayOf("?????? - ??", 0, 1797905398),
+                "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB",
+                "\xE5\x88\x9D\xE6\x81\x8B", "\xE5\x88\x9D\xE6\x81\x8B \xF0\x9F\x8E\xB5"),
+       Listen("1797905398", "\"\\u5b87\\u591a\\u7530\\u30d2\\u30ab\\u30eb\"", "\"\\u521d\\u604b\"",
+              ", \"release_name\": \"\\u521d\\u604b \\ud83c\\udfb5\"")},
+      {"quotes, commas, a tab and line ends in the album and the player",
+       ListenOf(kRecord, "D", "T", "\"Live\", 1997\tA\r\nB\\", -1, -1, "a \"b\"\n"),
+       Listen("1797905398", "\"D\"", "\"T\"",
+              ", \"release_name\": \"\\\"Live\\\", 1997\\tA\\r\\nB\\\\\"",
+              "\"media_player\": \"a \\\"b\\\"\\n\", ")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exported<ListenBrainzFormat>({c.play}), c.listen);
+  }
 }
 
 }  // namespace

@@ -69,4 +69,47 @@ TEST(ScrobblerFormatTest, OneLinePerPlayInLogOrder) {
                 "[unknown]\t\t\xF0\x9F\x8E\xB5 \xEF\xBF\xBD\t\t0\tL\t1797905458\t\n");
 }
 
+// Of a listen whose input kept more: its own artist and title, its album, its
+// track's length over the time to the next record (242 s here), and S where
+// the services count it skipped.
+TEST(ScrobblerFormatTest, AListenCarriesItsAlbumLengthAndSkip) {
+  struct Case {
+    const char* name;
+    Play play;
+    std::string line;  // up to the UTC start
+  };
+  const Play kRecord = PlayOf("Daft Punk - One More Time", 0, 1797905398, 242);
+  const Case kCases[] = {
+      {"everything known",
+       ListenOf(kRecord, "Daft Punk", "One More Time", "Discovery", 320999, 300000, "mpv"),
+       "Daft Punk\tDiscovery\tOne More Time\t\t320\tL"},
+      {"played less than 30 s", ListenOf(kRecord, "Daft Punk", "One More Time", "", -1, 29999),
+       "Daft Punk\t\tOne More Time\t\t242\tS"},
+      {"played 30 s of an unknown length",
+       ListenOf(kRecord, "Daft Punk", "One More Time", "", -1, 30000),
+       "Daft Punk\t\tOne More Time\t\t242\tL"},
+      {"just under half", ListenOf(kRecord, "D", "T", "", 320357, 160178), "D\t\tT\t\t320\tS"},
+      {"half", ListenOf(kRecord, "D", "T", "", 320357, 160179), "D\t\tT\t\t320\tL"},
+      {"4 minutes of a long track", ListenOf(kRecord, "D", "T", "", 3600000, 240000),
+       "D\t\tT\t\t3600\tL"},
+      {"a stream's length of 0", ListenOf(kRecord, "D", "T", "", 0, -1), "D\t\tT\t\t242\tL"},
+      {"an unknown artist, a dash in the title",
+       ListenOf(PlayOf("Intro - Part 1", 0, 1797905398, 4000), "", "Intro - Part 1"),
+       "[unknown]\t\tIntro - Part 1\t\t0\tL"},
+      {"Japanese, stored as the page could",
+       ListenOf(PlayOf("?????? - ??", 0, 1797905398, 242),
+                "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB",
+                "\xE5\x88\x9D\xE6\x81\x8B", "\xE5\x88\x9D\xE6\x81\x8B", 261000),
+       "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB\t\xE5\x88\x9D"
+       "\xE6\x81\x8B\t\xE5\x88\x9D\xE6\x81\x8B\t\t261\tL"},
+      {"tabs and line ends in the album, quotes and commas as they are",
+       ListenOf(kRecord, "A\tB", "C\r\nD", "\"Live\", 1997\tA\r\nB\nC\r"),
+       "A B\t\"Live\", 1997 A B C \tC D\t\t242\tL"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exported<ScrobblerFormat>({c.play}), kHeader + c.line + "\t1797905398\t\n");
+  }
+}
+
 }  // namespace

@@ -68,4 +68,34 @@ TEST(TitleTextTest, ControlCharactersAreBlanksForATerminal) {
   }
 }
 
+// A text an input kept in UTF-8 takes no code page: whatever page the run
+// reads stored titles in, it stays as it is, but for bytes of no valid
+// sequence and, for a terminal, its controls.
+TEST(TitleTextTest, TextsKeptInUtf8StayWhole) {
+  struct Case {
+    int code_page;
+    bool blank;
+    std::string utf8;
+    std::string text;
+  };
+  const Case kCases[] = {
+      {437, false, "plain ASCII", "plain ASCII"},
+      {437, false, "\xE5\x88\x9D\xE6\x81\x8B \xF0\x9F\x8E\xB5",
+       "\xE5\x88\x9D\xE6\x81\x8B \xF0\x9F\x8E\xB5"},
+      {866, false, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {437, false, "a\tb\x1B[2J", "a\tb\x1B[2J"},
+      {437, true, "a\tb\x1B[2J\x7F\xC2\x9B\xC3\xA9", "a b [2J  \xC3\xA9"},
+      {437, false, "cut \xC3", "cut \xEF\xBF\xBD"},
+      {kUtf8CodePage, false, "\xED\xA0\x80!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.code_page << (c.blank ? " blank " : " raw ") << c.utf8);
+    TitleText text;
+    ASSERT_TRUE(text.Load(c.code_page, c.blank));
+    std::string out = "old ";
+    text.AppendText(c.utf8, &out);
+    EXPECT_EQ(out, "old " + c.text);
+  }
+}
+
 }  // namespace
