@@ -5,6 +5,10 @@
 //   listen_lines texts     begins whose texts need JSON's escapes, non-ASCII
 //                          UTF-8, replaced bytes and a stored title of every
 //                          byte value
+//   listen_lines listens   a listen log of listens with what each tells and
+//                          lacks: an album with quotes, commas, a tab and line
+//                          ends, no artist, Japanese and Cyrillic texts, no
+//                          record written, skips and a listen played whole
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -84,18 +88,60 @@ std::vector<ListenEvent> Texts() {
   return events;
 }
 
+// A begin at `at` ms after kStart by `player`, of `artist` - `title`.
+ListenEvent Begun(int64_t at, const char* player, const char* artist, const char* title,
+                  const char* album, int64_t length_ms, const char* stored) {
+  ListenEvent begin = Event(ListenEventKind::Begin, kStart + at, kStart + at, 0, 0);
+  begin.player_key = begin.player = player;
+  begin.source = "mpris";
+  begin.artist = artist;
+  begin.title = title;
+  begin.album = album;
+  begin.length_ms = length_ms;
+  begin.stored = stored;  // empty: no record was written for it
+  return begin;
+}
+
+std::vector<ListenEvent> Listens() {
+  const int64_t kWhole = 0, kLive = 300000, kIntro = 400000, kKino = 500000, kLate = 4000000,
+                kLast = 6000000;
+  return {
+      Begun(kWhole, "mpv",
+            "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB",
+            "\xE5\x88\x9D\xE6\x81\x8B", "\xE5\x88\x9D\xE6\x81\x8B", 261357, ""),
+      Event(ListenEventKind::End, kStart + kWhole, kStart + 261357, 261357, 261357),
+      Begun(kLive, "VLC media player", "Earth, Wind & Fire", "September",
+            "Live \"1997\", Tab\there\r\nand LF\n", 215000, "Earth, Wind & Fire - September"),
+      Event(ListenEventKind::Stop, kStart + kLive, kStart + kLive + 60000, 60000, 60000),
+      Begun(kIntro, "winamp.exe", "", "Intro - Part 1", "", -1, "Intro - Part 1"),
+      Event(ListenEventKind::Stop, kStart + kIntro, kStart + kIntro + 20000, 20000, 20000),
+      Begun(kKino, "mpv", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE",
+            "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0 "
+            "\xD0\xBA\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB8",
+            "\xF0\x9F\x8E\xB5 1988", 1200000, ""),
+      Event(ListenEventKind::Pause, kStart + kKino, kStart + kKino + 100000, 100000, 100000),
+      Event(ListenEventKind::Resume, kStart + kKino, kStart + kKino + 400000, 100000, 100000),
+      Event(ListenEventKind::Stop, kStart + kKino, kStart + kKino + 550000, 250000, 250000),
+      Begun(kLate, "mpv", "Daft Punk", "One More Time", "", -1, "Daft Punk - One More Time"),
+      Begun(kLast, "mpv", "Nina Simone", "Feeling Good", "", -1, ""),
+      Event(ListenEventKind::Stop, kStart + kLast, kStart + kLast + 100000, 100000, 100000),
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::string_view which = argv[1];
-  if (which != "example" && which != "texts") return 2;
+  if (which != "example" && which != "texts" && which != "listens") return 2;
   std::string line;
-  if (which == "example") {
+  if (which != "texts") {
     EncodeListenHeader(&line);
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  for (const ListenEvent& event : which == "example" ? Example() : Texts()) {
+  for (const ListenEvent& event : which == "example" ? Example()
+                                  : which == "texts" ? Texts()
+                                                     : Listens()) {
     EncodeListenEvent(event, &line);
     std::fwrite(line.data(), 1, line.size(), stdout);
   }

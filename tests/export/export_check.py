@@ -11,6 +11,11 @@
                                             matches each row with the log's plays (TZ=UTC)
   export_check.py check-scrobbler LOG FILE  reads the scrobbler log as tab-separated fields
                                             with Python's csv module and matches its entries
+  export_check.py check-listen-log FORMAT LISTEN_LOG EXPORT
+                                            reads the listen log with Python's json module and
+                                            matches every field of each of its listens in the
+                                            export of FORMAT (csv, scrobbler, listenbrainz with
+                                            --all-plays, taken: listenbrainz without)
   export_check.py grow-log LOG PLAYS        appends plays to LOG until it holds PLAYS, every
                                             100th in the second of the one before
   export_check.py check-sent LOG FOLDER     parses each request body in FOLDER as JSON and
@@ -264,9 +269,12 @@ def check_csv(log, export):
     return report('csv', failures, rows[1:], plays, '%d rows read by the csv module')
 
 
+def field(text):
+    """A text as a field of the scrobbler log: a tab or a line end becomes a blank."""
+    return text.replace('\r\n', ' ').replace('\t', ' ').replace('\r', ' ').replace('\n', ' ')
+
+
 def check_scrobbler(log, export):
-    def field(text):  # the format's rule: a tab or a line end becomes a blank
-        return text.replace('\r\n', ' ').replace('\t', ' ').replace('\r', ' ').replace('\n', ' ')
     plays = [(field(artist) or '[unknown]', field(track), int(m.timestamp()))
              for m, _, artist, track in read_plays(log)]
     with open(export, encoding='utf-8', newline='') as text:
@@ -339,6 +347,92 @@ def check_sent(log, folder):
                   '%d listens sent, each once, in ' + str(len(os.listdir(folder))) + ' requests')
 
 
+def read_listens(log):
+    """Each listen of a listen log, its begin and the time played its last later line tells,
+    read by Python's json module; the stored title is the record's, or the texts in 437."""
+    listens, by_id = [], {}
+    for line in open(log, 'rb').read().split(b'\n')[1:-1]:
+        event = json.loads(line.decode('utf-8'))
+        if event['event'] != 'begin':
+            by_id[event['id']]['played'] = event['played_ms']
+            continue
+        moment = datetime.datetime.strptime(event['time'], '%Y-%m-%dT%H:%M:%S.%fZ')
+        sign, hours, minutes = event['offset'][0], event['offset'][1:3], event['offset'][4:6]
+        offset = datetime.timedelta(hours=int(hours), minutes=int(minutes))
+        moment = moment.replace(microsecond=0)
+        artist, title = event.get('artist', ''), event['title']
+        if 'stored' in event:
+            stored = bytes.fromhex(event['stored']).decode('cp437')
+        else:
+            text = artist + ' - ' + title if artist else title
+            stored = text.encode('cp437', errors='replace')[:255].decode('cp437')
+        listen = {'utc': moment.replace(tzinfo=datetime.timezone.utc),
+                  'local': moment + offset if sign == '+' else moment - offset,
+                  'artist': artist, 'title': title, 'stored': stored,
+                  'album': event.get('album', ''), 'length': event.get('length_ms', -1),
+                  'played': -1, 'player': event.get('player', '')}
+        by_id[event['id']] = listen
+        listens.append(listen)
+    for listen, following in zip(listens, listens[1:] + [None]):
+        listen['gap'] = -1 if following is None else int(
+            (following['utc'] - listen['utc']).total_seconds())
+    return listens
+
+
+def skipped(listen):
+    """The services' rule: played less than 30 s, or less than half and less than 4 minutes."""
+    played, length = listen['played'], listen['length']
+    return played >= 0 and (played < 30000 or
+                            (length >= 0 and played * 2 < length and played < 240000))
+
+
+def check_listen_log(kind, log, export):
+    listens, failures = read_listens(log), []
+
+    def seconds(ms):
+        return '' if ms < 0 else str(ms // 1000)
+
+    if kind == 'csv':
+        with open(export, encoding='utf-8', newline='') as text:
+            rows = [tuple(row) for row in csv.reader(text, strict=True)]
+        header = ('local_time', 'utc_time', 'artist', 'title', 'stored_title', 'album',
+                  'length_seconds', 'played_seconds', 'player')
+        if rows[:1] != [header]:
+            failures.append('the header is %r' % (rows[:1],))
+        wanted = [(l['local'].strftime('%Y-%m-%dT%H:%M:%S'),
+                   l['utc'].strftime('%Y-%m-%dT%H:%M:%SZ'), l['artist'], l['title'], l['stored'],
+                   l['album'], seconds(l['length']), seconds(l['played']), l['player'])
+                  for l in listens]
+        return report('csv of the listen log', failures, rows[1:], wanted,
+                      '%d rows read by the csv module, each field that of its listen')
+    if kind == 'scrobbler':
+        def duration(l):
+            if l['length'] > 0:
+                return l['length'] // 1000
+            return l['gap'] if 0 <= l['gap'] <= 1800 else 0
+        lines = open(export, encoding='utf-8', newline='').read().split('\n')
+        rows = [tuple(row) for row in
+                csv.reader(lines[3:-1], delimiter='\t', quoting=csv.QUOTE_NONE)]
+        wanted = [(field(l['artist']) or '[unknown]', field(l['album']), field(l['title']), '',
+                   str(duration(l)), 'S' if skipped(l) else 'L', str(int(l['utc'].timestamp())),
+                   '') for l in listens]
+        return report('scrobbler log of the listen log', failures, rows, wanted,
+                      '%d entries read as tab-separated fields, each that of its listen')
+    parsed = []
+    for line in open(export, 'rb').read().split(b'\n')[:-1]:
+        listen = json.loads(line.decode('ascii'))
+        meta = listen['track_metadata']
+        info = meta['additional_info']
+        parsed.append((listen['listened_at'], meta['artist_name'], meta['track_name'],
+                       meta.get('release_name'), info.get('media_player'), info.get('duration_ms'),
+                       info['submission_client']))
+    wanted = [(int(l['utc'].timestamp()), l['artist'] or '[unknown]', l['title'],
+               l['album'] or None, l['player'] or None, l['length'] if l['length'] > 0 else None,
+               'plog') for l in listens if kind == 'listenbrainz' or not skipped(l)]
+    return report('listens of the listen log (%s)' % kind, failures, parsed, wanted,
+                  '%d lines parsed as JSON, each field that of its listen')
+
+
 if __name__ == '__main__':
     if sys.argv[1] == 'make-log':
         make_log(sys.argv[2], sys.argv[3])
@@ -348,6 +442,8 @@ if __name__ == '__main__':
         sys.exit(check_csv(sys.argv[2], sys.argv[3]))
     elif sys.argv[1] == 'check-scrobbler':
         sys.exit(check_scrobbler(sys.argv[2], sys.argv[3]))
+    elif sys.argv[1] == 'check-listen-log':
+        sys.exit(check_listen_log(sys.argv[2], sys.argv[3], sys.argv[4]))
     elif sys.argv[1] == 'grow-log':
         grow_log(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == 'check-sent':
