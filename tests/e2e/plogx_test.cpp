@@ -204,6 +204,89 @@ TEST_F(PlogxTest, APlayLogAndItsListenLogGiveEachListenOnce) {
   }
 }
 
+// What a listen log tells of a listen goes into every format: its own
+// artist and title (Japanese here, which no OEM page holds), its album, its
+// track's length, how long it was played and its player.
+TEST_F(PlogxTest, ExportsCarryWhatTheListenLogTells) {
+  const char* const kUtada =
+      "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB";
+  const char* const kHatsukoi = "\xE5\x88\x9D\xE6\x81\x8B";
+  std::string log, line;
+  EncodeListenHeader(&log);
+  ListenEvent whole;
+  whole.id = 1797908998000;
+  whole.time = {whole.id, 60};
+  whole.player_key = whole.player = "mpv";
+  whole.artist = kUtada;
+  whole.title = kHatsukoi;
+  whole.album = kHatsukoi;
+  whole.length_ms = 261357;
+  ListenEvent skip = whole;
+  skip.id = whole.id + 300000;
+  skip.time = {skip.id, 60};
+  skip.player_key = skip.player = "VLC media player";
+  skip.artist = "Earth, Wind & Fire";
+  skip.title = "September";
+  skip.album = "Live \"1997\", A\tB";
+  skip.length_ms = 215000;
+  skip.stored = "Earth, Wind & Fire - September";
+  ListenEvent end;
+  end.kind = ListenEventKind::End;
+  end.id = whole.id;
+  end.time = {whole.id + 261357, 60};
+  end.played_ms = end.position_ms = 261357;
+  ListenEvent stop = end;
+  stop.kind = ListenEventKind::Stop;
+  stop.id = skip.id;
+  stop.time = {skip.id + 20000, 60};
+  stop.played_ms = stop.position_ms = 20000;
+  for (const ListenEvent& event : {whole, end, skip, stop}) {
+    EncodeListenEvent(event, &line);
+    log += line;
+  }
+  const std::string listens = File("listens");
+  ASSERT_TRUE(WriteWholeFile(listens, log));
+
+  const std::string kUtadaListen =
+      "{\"listened_at\": 1797908998, \"track_metadata\": {\"artist_name\": "
+      "\"\\u5b87\\u591a\\u7530\\u30d2\\u30ab\\u30eb\", \"track_name\": \"\\u521d\\u604b\", "
+      "\"release_name\": \"\\u521d\\u604b\", \"additional_info\": {\"media_player\": \"mpv\", "
+      "\"duration_ms\": 261357, \"submission_client\": \"plog\", \"submission_client_version\": "
+      "\"1.0\"}}}\n";
+  const std::string kSkipListen =
+      "{\"listened_at\": 1797909298, \"track_metadata\": {\"artist_name\": \"Earth, Wind & "
+      "Fire\", \"track_name\": \"September\", \"release_name\": \"Live \\\"1997\\\", A\\tB\", "
+      "\"additional_info\": {\"media_player\": \"VLC media player\", \"duration_ms\": 215000, "
+      "\"submission_client\": \"plog\", \"submission_client_version\": \"1.0\"}}}\n";
+  struct Case {
+    std::vector<std::string> format;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {{"--format", "csv"},
+       kCsvListenHeader + "2026-12-22T04:09:58,2026-12-22T03:09:58Z," + kUtada + "," + kHatsukoi +
+           ",?????? - ??," + kHatsukoi +
+           ",261,261,mpv\r\n"
+           "2026-12-22T04:14:58,2026-12-22T03:14:58Z,\"Earth, Wind & Fire\",September,\"Earth, "
+           "Wind & Fire - September\",\"Live \"\"1997\"\", A\tB\",215,20,VLC media player\r\n"},
+      {{"--format", "scrobbler"},
+       "#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog 1.0\n" + std::string(kUtada) + "\t" + kHatsukoi +
+           "\t" + kHatsukoi +
+           "\t\t261\tL\t1797908998\t\n"
+           "Earth, Wind & Fire\tLive \"1997\", A B\tSeptember\t\t215\tS\t1797909298\t\n"},
+      {{"--format", "listenbrainz", "--all-plays"}, kUtadaListen + kSkipListen},
+      {{"--format", "listenbrainz"}, kUtadaListen},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.format.back());
+    std::vector<std::string> arguments = c.format;
+    arguments.insert(arguments.end(), {"--code-page", "437", listens});
+    ProgramResult run = RunProgram("plogx", arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, c.expected);
+  }
+}
+
 TEST_F(PlogxTest, DatesAndSkipsChooseThePlays) {
   struct Case {
     std::vector<std::string> options;
