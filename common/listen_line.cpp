@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/crc32.h"
+#include "common/utf8_text.h"
 #include "common/wall_clock_time.h"
 
 namespace {
@@ -39,40 +40,12 @@ class LineStream {
 
 using LineWriter = rapidjson::Writer<LineStream>;
 
-// The length of the well-formed UTF-8 character that `text` starts with
-// (RFC 3629: no overlong form, no surrogate, nothing above U+10FFFF), or 0.
-size_t CharLength(std::string_view text) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  uint8_t low = 0x80, high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
-
 // `text` as valid UTF-8 of at most kListenTextBytes bytes, in `clean`; its
 // length. Each byte that starts no character becomes U+FFFD.
 size_t CleanText(std::string_view text, char (&clean)[kListenTextBytes]) {
   size_t kept = 0;
   for (size_t at = 0; at < text.size();) {
-    size_t length = CharLength(text.substr(at));
+    size_t length = Utf8CharLength(text.substr(at));
     std::string_view piece = length == 0 ? std::string_view(kReplacement) : text.substr(at, length);
     if (kept + piece.size() > kListenTextBytes) break;
     std::copy(piece.begin(), piece.end(), clean + kept);

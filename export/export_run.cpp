@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "common/code_page_table.h"
-#include "common/listen_line.h"
-#include "common/listen_log.h"
 #include "common/packed_date_time.h"
 #include "common/play_log.h"
 #include "common/record_walk.h"
@@ -17,6 +15,7 @@
 #include "export/export_format.h"
 #include "export/export_options.h"
 #include "export/file_head.h"
+#include "export/history_input.h"
 #include "export/listen_mark.h"
 #include "export/listen_plays.h"
 #include "export/merged_history.h"
@@ -199,26 +198,19 @@ class Run {
                ListenMark* mark, bool* exists);
 
   int CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark);
-  // Whether `log` is a listen log: known by its first line, whatever its name.
-  IoResult IsListenLog(const std::string& log, bool* listen_log) {
-    std::string header, head;
-    EncodeListenHeader(&header);
-    IoResult read = ReadFileHead(files_, log, header.size(), &head);
-    *listen_log = read.ok && head == header;
-    return read;
-  }
-  // Whether the export is a CSV with listen columns: one of the logs is a
-  // listen log. A later log that cannot be read is left to its reading,
+  // Whether the export is a CSV with listen columns: one of the logs is more
+  // than a play log. A later log that cannot be read is left to its reading,
   // which fails.
-  bool ListenColumns(const ExportOptions& options, bool first_is_listen_log) {
+  bool ListenColumns(const ExportOptions& options, InputKind first) {
     if (options.format != FormatKind::Csv) return false;
-    bool listen_log = first_is_listen_log;
-    for (size_t i = 1; i < options.logs.size() && !listen_log; ++i) {
-      IsListenLog(options.logs[i], &listen_log);
+    InputKind kind = first;
+    for (size_t i = 1; i < options.logs.size() && kind == InputKind::PlayLog; ++i) {
+      KnowInput(files_, options.logs[i], &kind);
     }
-    return listen_log;
+    return kind != InputKind::PlayLog;
   }
-  int ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged);
+  int ReadInput(const std::string& log, const CodePageEncoder& encoder, InputPlays* input,
+                std::string* notes);
 
   FileSystem& files_;
   ExportSystem& system_;
@@ -247,49 +239,22 @@ int Run::CheckOtherInput(const std::string& log, const FileFacts* output, const 
   return kExitDone;
 }
 
-// Every play of `log`, a play log or a listen log, into `*input`.
-int Run::ReadInput(const std::string& log, int code_page, InputPlays* input, int64_t* damaged) {
-  RecordWalk walk(files_);
-  walk.Open(ShortText(log));
-  if (walk.status() != StreamStatus::Ok) {
-    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
+// Every play of `log`, whatever its kind, into `*input`; a line for
+// `*notes` where damaged lines were skipped.
+int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, InputPlays* input,
+                   std::string* notes) {
+  InputRead read = ReadHistoryInput(files_, log, encoder, zone_, input);
+  const std::string kind = InputKindName(read.kind);
+  if (read.status == StreamStatus::OpenFailed) {
+    return Fail(kExitLog, "cannot open " + kind + " " + log + ": " + Reason(read.error_code));
   }
-  IoResult read_head = IsListenLog(log, &input->listen_log);
-  if (!read_head.ok) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
+  if (read.status != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot read " + kind + " " + log + ": " + Reason(read.error_code));
   }
-  if (input->listen_log) {
-    walk.Close();
-    ListenLogReader reader(files_);
-    reader.Open(ShortText(log));
-    if (reader.status() != StreamStatus::Ok) {
-      return Fail(kExitLog, "cannot open listen log " + log + ": " + Reason(reader.error_code()));
-    }
-    CodePageEncoder encoder;
-    encoder.Load(code_page);  // TitleText took the same page
-    ReadListenPlays(reader, encoder, &input->plays);
-    if (reader.status() == StreamStatus::AccessFailed) {
-      return Fail(kExitLog, "cannot read listen log " + log + ": " + Reason(reader.error_code()));
-    }
-    *damaged += reader.damaged();
-    return kExitDone;
-  }
-  UtcResolver resolver(zone_);
-  int64_t previous = UtcResolver::kNoPrevious;
-  PlayRecord record;
-  while (walk.Next(&record)) {
-    std::optional<WallClockTime> local = StampTime(record.stamp);
-    if (!local) continue;
-    previous = resolver.ToUtc(*local, previous);
-    if (!NamesAPlay(record.title)) continue;
-    ListenPlay play;
-    play.utc_time = previous;
-    play.local_time = *local;
-    play.stored_title = std::string(record.title);
-    input->plays.push_back(std::move(play));
-  }
-  if (walk.status() == StreamStatus::AccessFailed) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
+  if (read.damaged > 0) {
+    const char* what = read.kind == InputKind::ListenBrainzArray ? " damaged listens of "
+                                                                 : " damaged lines of ";
+    *notes += "plogx: skipped " + std::to_string(read.damaged) + what + log + "\n";
   }
   return kExitDone;
 }
@@ -429,14 +394,14 @@ int Run::Export(const ExportOptions& options) {
       return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
     }
   }
-  bool listen_log = false;
-  IoResult read_head = IsListenLog(log, &listen_log);
+  InputKind kind = InputKind::PlayLog;
+  IoResult read_head = KnowInput(files_, log, &kind);
   if (!read_head.ok) {
     return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
   }
   OutputBuffer out(to_file ? static_cast<OutputSink&>(file) : standard_output);
   std::unique_ptr<ExportFormat> format =
-      MakeExportFormat(options.format, text, out, ListenColumns(options, listen_log));
+      MakeExportFormat(options.format, text, out, ListenColumns(options, kind));
   ServiceLimits limits(*format, options.format, options.all_plays, system_.UtcSeconds());
   SinceMark since(limits, mark);
   ExportFormat& first = marked ? static_cast<ExportFormat&>(since) : limits;
@@ -444,12 +409,14 @@ int Run::Export(const ExportOptions& options) {
   Progress progress(system_, log);
 
   first.Begin();
-  int64_t damaged = 0;
-  if (options.logs.size() > 1 || listen_log) {
+  std::string damage_notes;
+  if (options.logs.size() > 1 || kind != InputKind::PlayLog) {
     walk.Close();
+    CodePageEncoder encoder;
+    encoder.Load(code_page);  // TitleText took the same page
     std::vector<InputPlays> inputs(options.logs.size());
     for (size_t i = 0; i < options.logs.size(); ++i) {
-      int failed = ReadInput(options.logs[i], code_page, &inputs[i], &damaged);
+      int failed = ReadInput(options.logs[i], encoder, &inputs[i], &damage_notes);
       if (failed != kExitDone) return failed;
     }
     for (const ListenPlay& listen : MergeHistory(inputs)) {
@@ -494,10 +461,7 @@ int Run::Export(const ExportOptions& options) {
                   "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
     }
   }
-  if (damaged > 0) {
-    system_.WriteStandardError("plogx: skipped " + std::to_string(damaged) + " damaged lines of " +
-                               log + "\n");
-  }
+  if (!damage_notes.empty()) system_.WriteStandardError(damage_notes);
   for (const std::string& note : limits.Notes()) {
     system_.WriteStandardError("plogx: " + note + "\n");
   }

@@ -61,6 +61,15 @@ std::string CodePageEncoder::Encode(std::string_view utf8, size_t max_bytes) con
   return out;
 }
 
+std::string StoredTitleOf(std::string_view artist, std::string_view title,
+                          const CodePageEncoder& encoder) {
+  if (artist.empty()) return encoder.Encode(title, 255);
+  std::string text;
+  text.reserve(artist.size() + 3 + title.size());
+  text.append(artist).append(" - ").append(title);
+  return encoder.Encode(text, 255);
+}
+
 void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
                      std::vector<ListenPlay>* plays) {
   std::unordered_map<int64_t, size_t> by_id;  // a listen's id: its place in *plays
@@ -79,8 +88,7 @@ void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
     if (!event.stored.empty()) {
       play.stored_title = event.stored;
     } else {
-      std::string text = event.artist.empty() ? event.title : event.artist + " - " + event.title;
-      play.stored_title = encoder.Encode(text, 255);
+      play.stored_title = StoredTitleOf(event.artist, event.title, encoder);
     }
     if (play.stored_title.empty()) continue;  // nothing to name it by
     play.text_known = !event.title.empty();

@@ -45,6 +45,11 @@ class CodePageEncoder {
   std::vector<std::pair<uint32_t, char>> bytes_;  // by code point
 };
 
+// The stored title of a listen known by its UTF-8 `artist` (empty: unknown)
+// and `title`: "artist - title", or the title alone, in the run's code page.
+std::string StoredTitleOf(std::string_view artist, std::string_view title,
+                          const CodePageEncoder& encoder);
+
 // Reads every listen of `reader`, opened, in the log's order into `*plays`.
 void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
                      std::vector<ListenPlay>* plays);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "export/play.h"
 
@@ -22,7 +23,17 @@ struct Kept {
   std::vector<int> inputs;  // every input that gave it
 };
 
+// "artist - title", or the title alone: how a player that gives no artist
+// shows both.
+std::string JoinedText(const ListenPlay& play) {
+  return play.artist.empty() ? play.title : play.artist + " - " + play.title;
+}
+
 bool SameArtistAndTitle(const ListenPlay& a, const ListenPlay& b) {
+  if (a.text_known && b.text_known) {
+    if (a.artist == b.artist) return a.title == b.title;
+    return (a.artist.empty() || b.artist.empty()) && JoinedText(a) == JoinedText(b);
+  }
   TitleParts one = SplitTitle(a.stored_title);
   TitleParts other = SplitTitle(b.stored_title);
   return one.artist == other.artist && one.title == other.title;
@@ -34,11 +45,20 @@ bool OneListen(const Kept& kept, const Entry& entry) {
   }
   const ListenPlay& a = *kept.play;
   const ListenPlay& b = *entry.play;
-  if (kept.listen_log != entry.listen_log && a.stored_title == b.stored_title &&
+  const ListenPlay& record = kept.listen_log ? b : a;
+  if (kept.listen_log != entry.listen_log && !record.text_known &&
+      a.stored_title == b.stored_title &&
       std::llabs(a.local_time - b.local_time) <= kSameRecordSeconds) {
     return true;
   }
   return b.utc_time - a.utc_time < kSamePlaySeconds && SameArtistAndTitle(a, b);
+}
+
+// How much an input tells of a play: a listen log most, then an export that
+// keeps the artist and title as text (a scrobbler log, ListenBrainz), then a
+// play log.
+int Knowledge(const ListenPlay& play, bool listen_log) {
+  return listen_log ? 2 : play.text_known ? 1 : 0;
 }
 
 }  // namespace
@@ -65,12 +85,12 @@ std::vector<ListenPlay> MergeHistory(std::vector<InputPlays>& inputs) {
       if (!OneListen(kept[k], entry)) continue;
       merged = true;
       kept[k].inputs.push_back(entry.input);
-      if (entry.listen_log && !kept[k].listen_log) {
-        // The listen log knows more of it; the earlier time stays.
+      if (Knowledge(*entry.play, entry.listen_log) > Knowledge(*kept[k].play, kept[k].listen_log)) {
+        // The later input knows more of it; the earlier time stays.
         int64_t utc = kept[k].play->utc_time;
         WallClockTime local = kept[k].play->local_time;
         kept[k].play = entry.play;
-        kept[k].listen_log = true;
+        kept[k].listen_log = entry.listen_log;
         if (utc < entry.play->utc_time) {
           entry.play->utc_time = utc;
           entry.play->local_time = local;

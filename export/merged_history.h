@@ -6,10 +6,13 @@
 //   - one is a play-log record and the other a listen-log listen with the
 //     same stored title, their local times less than 3 seconds apart: the
 //     record the recorder wrote for that listen; or
-//   - their artist and title are the same and they start less than 10
-//     seconds apart (by UTC): the same play reached both inputs.
-// The listen kept is the earlier one, with the facts of a listen log where
-// either comes from one.
+//   - their artist and title are the same (as text where both inputs kept
+//     it, a title alone the same as "artist - title"; else as their stored
+//     titles split) and they start less than 10 seconds apart (by UTC): the
+//     same play reached both inputs.
+// The listen kept is the earlier one, with the facts of the input that knows
+// most of it: a listen log, then one that keeps the text (a scrobbler log, a
+// ListenBrainz export), then a play log.
 #ifndef PLOG_EXPORT_MERGED_HISTORY_H_
 #define PLOG_EXPORT_MERGED_HISTORY_H_
 

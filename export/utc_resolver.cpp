@@ -33,3 +33,15 @@ int64_t UtcResolver::ResolveNearChange(WallClockTime local, int64_t previous) {
   // offset then gives the moment the gap's length later on the new clock.
   return by_before;
 }
+
+WallClockTime UtcResolver::ToLocal(int64_t utc) {
+  int64_t day = utc / kSecondsPerDay - (utc % kSecondsPerDay < 0);
+  if (day != utc_day_) {
+    utc_day_ = day;
+    int32_t start = zone_.OffsetAt(day * kSecondsPerDay);
+    int32_t end = zone_.OffsetAt((day + 1) * kSecondsPerDay);
+    utc_day_has_one_offset_ = start == end;
+    utc_day_offset_ = start;
+  }
+  return utc + (utc_day_has_one_offset_ ? utc_day_offset_ : zone_.OffsetAt(utc));
+}

@@ -1,4 +1,5 @@
-// The UTC moment of a local wall-clock time, by the rules of a LocalZone.
+// The UTC moment of a local wall-clock time, and the local time of a UTC
+// moment, by the rules of a LocalZone.
 //
 // A local time that occurs twice (the hour the clocks go back) takes its
 // earlier reading unless that would put the play before the previous one; a
@@ -23,6 +24,9 @@ class UtcResolver {
   // before, or kNoPrevious.
   int64_t ToUtc(WallClockTime local, int64_t previous);
 
+  // The local wall-clock time at the Unix time `utc`.
+  WallClockTime ToLocal(int64_t utc);
+
   static constexpr int64_t kNoPrevious = std::numeric_limits<int64_t>::min();
 
  private:
@@ -32,6 +36,9 @@ class UtcResolver {
   int64_t day_ = std::numeric_limits<int64_t>::min();  // the local day remembered
   bool day_has_one_offset_ = false;
   int32_t day_offset_ = 0;
+  int64_t utc_day_ = std::numeric_limits<int64_t>::min();  // the UTC day remembered
+  bool utc_day_has_one_offset_ = false;
+  int32_t utc_day_offset_ = 0;
 };
 
 #endif  // PLOG_EXPORT_UTC_RESOLVER_H_

@@ -1,0 +1,149 @@
+#include "export/history_input.h"
+
+#include <optional>
+#include <string_view>
+
+#include "common/listen_line.h"
+#include "common/listen_log.h"
+#include "common/play_log.h"
+#include "common/record_walk.h"
+#include "common/short_text.h"
+#include "common/wall_clock_time.h"
+#include "export/file_head.h"
+#include "export/input_pieces.h"
+#include "export/listen_brainz_input.h"
+#include "export/scrobbler_input.h"
+#include "export/utc_resolver.h"
+
+namespace {
+
+// Enough for every header line and for telling an empty array whole.
+constexpr size_t kHeadBytes = 4096;
+
+// `text` from its first byte that is no blank or byte-order mark.
+std::string_view FromFirstSign(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// Whether the first piece of `name` cut as `cut` that is not blank holds a
+// listen.
+bool FirstPieceHoldsAListen(FileSystem& files, const std::string& name, PieceCut cut) {
+  InputPieces pieces(files, cut);
+  pieces.Open(ShortText(name));
+  std::string_view piece;
+  while (pieces.Next(&piece)) {
+    if (!FromFirstSign(piece).empty()) return HoldsAListen(piece);
+  }
+  return false;
+}
+
+// The plays of a play log, each record's local time made UTC in turn.
+void ReadPlayLog(RecordWalk& walk, LocalZone& zone, std::vector<ListenPlay>* plays) {
+  UtcResolver resolver(zone);
+  int64_t previous = UtcResolver::kNoPrevious;
+  PlayRecord record;
+  while (walk.Next(&record)) {
+    std::optional<WallClockTime> local = StampTime(record.stamp);
+    if (!local) continue;
+    previous = resolver.ToUtc(*local, previous);
+    if (!NamesAPlay(record.title)) continue;
+    ListenPlay play;
+    play.utc_time = previous;
+    play.local_time = *local;
+    play.stored_title = std::string(record.title);
+    plays->push_back(std::move(play));
+  }
+}
+
+}  // namespace
+
+IoResult KnowInput(FileSystem& files, const std::string& name, InputKind* kind) {
+  std::string head, header;
+  IoResult read = ReadFileHead(files, name, kHeadBytes, &head);
+  *kind = InputKind::PlayLog;
+  if (!read.ok) return read;
+  EncodeListenHeader(&header);
+  const std::string_view sign = FromFirstSign(head);
+  if (std::string_view(head).substr(0, header.size()) == header) {
+    *kind = InputKind::ListenLog;
+  } else if (BeginsAsScrobblerLog(head)) {
+    *kind = InputKind::ScrobblerLog;
+  } else if (!sign.empty() && sign[0] == '{') {
+    if (FirstPieceHoldsAListen(files, name, PieceCut::Lines)) *kind = InputKind::ListenBrainzLines;
+  } else if (!sign.empty() && sign[0] == '[') {
+    const bool empty = head.size() < kHeadBytes && FromFirstSign(sign.substr(1)) == "]";
+    if (empty || FirstPieceHoldsAListen(files, name, PieceCut::ArrayValues)) {
+      *kind = InputKind::ListenBrainzArray;
+    }
+  }
+  return read;
+}
+
+const char* InputKindName(InputKind kind) {
+  switch (kind) {
+    case InputKind::PlayLog: return "play log";
+    case InputKind::ListenLog: return "listen log";
+    case InputKind::ScrobblerLog: return "scrobbler log";
+    case InputKind::ListenBrainzLines:
+    case InputKind::ListenBrainzArray: return "ListenBrainz export";
+  }
+  return "play log";
+}
+
+InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
+                           const CodePageEncoder& encoder, LocalZone& zone, InputPlays* input) {
+  InputRead outcome;
+  RecordWalk walk(files);
+  walk.Open(ShortText(name));
+  if (walk.status() != StreamStatus::Ok) {
+    outcome.status = StreamStatus::OpenFailed;
+    outcome.error_code = walk.error_code();
+    return outcome;
+  }
+  IoResult known = KnowInput(files, name, &outcome.kind);
+  if (!known.ok) {
+    outcome.status = StreamStatus::AccessFailed;
+    outcome.error_code = known.error_code;
+    return outcome;
+  }
+  input->listen_log = outcome.kind == InputKind::ListenLog;
+  if (outcome.kind == InputKind::PlayLog) {
+    ReadPlayLog(walk, zone, &input->plays);
+    if (walk.status() == StreamStatus::AccessFailed) {
+      outcome.status = StreamStatus::AccessFailed;
+      outcome.error_code = walk.error_code();
+    }
+    return outcome;
+  }
+  walk.Close();
+  StreamStatus status = StreamStatus::Ok;
+  if (outcome.kind == InputKind::ListenLog) {
+    ListenLogReader reader(files);
+    reader.Open(ShortText(name));
+    ReadListenPlays(reader, encoder, &input->plays);
+    outcome.damaged = reader.damaged();
+    status = reader.status();
+    outcome.error_code = reader.error_code();
+  } else {
+    InputPieces pieces(files, outcome.kind == InputKind::ListenBrainzArray
+                                  ? PieceCut::ArrayValues
+                                  : PieceCut::Lines);
+    pieces.Open(ShortText(name));
+    UtcResolver resolver(zone);
+    if (outcome.kind == InputKind::ScrobblerLog) {
+      ReadScrobblerLog(pieces, encoder, resolver, &input->plays, &outcome.damaged);
+    } else {
+      ReadListenBrainzExport(pieces, encoder, resolver, &input->plays, &outcome.damaged);
+    }
+    status = pieces.status();
+    outcome.error_code = pieces.error_code();
+  }
+  // A line cut short at the end of a listen log is one still being written.
+  if (status == StreamStatus::OpenFailed || status == StreamStatus::AccessFailed) {
+    outcome.status = status;
+  } else {
+    outcome.error_code = 0;
+  }
+  return outcome;
+}
