@@ -72,7 +72,9 @@ IoResult KnowInput(FileSystem& files, const std::string& name, InputKind* kind) 
   } else if (!sign.empty() && sign[0] == '{') {
     if (FirstPieceHoldsAListen(files, name, PieceCut::Lines)) *kind = InputKind::ListenBrainzLines;
   } else if (!sign.empty() && sign[0] == '[') {
-    const bool empty = head.size() < kHeadBytes && FromFirstSign(sign.substr(1)) == "]";
+    const std::string_view rest = FromFirstSign(sign.substr(1));
+    const bool empty = head.size() < kHeadBytes && !rest.empty() && rest[0] == ']' &&
+                       FromFirstSign(rest.substr(1)).empty();
     if (empty || FirstPieceHoldsAListen(files, name, PieceCut::ArrayValues)) {
       *kind = InputKind::ListenBrainzArray;
     }
