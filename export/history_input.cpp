@@ -27,15 +27,22 @@ std::string_view FromFirstSign(std::string_view text) {
 }
 
 // Whether the first piece of `name` cut as `cut` that is not blank holds a
-// listen.
-bool FirstPieceHoldsAListen(FileSystem& files, const std::string& name, PieceCut cut) {
+// listen, in `*holds`; the system's refusal where it cannot be read.
+IoResult FirstPieceHoldsAListen(FileSystem& files, const std::string& name, PieceCut cut,
+                                bool* holds) {
   InputPieces pieces(files, cut);
   pieces.Open(ShortText(name));
   std::string_view piece;
+  *holds = false;
   while (pieces.Next(&piece)) {
-    if (!FromFirstSign(piece).empty()) return HoldsAListen(piece);
+    if (FromFirstSign(piece).empty()) continue;
+    *holds = HoldsAListen(piece);
+    return IoResult();
   }
-  return false;
+  IoResult read;
+  read.ok = pieces.status() == StreamStatus::Ok;
+  read.error_code = pieces.error_code();
+  return read;
 }
 
 // The plays of a play log, each record's local time made UTC in turn.
@@ -70,14 +77,15 @@ IoResult KnowInput(FileSystem& files, const std::string& name, InputKind* kind) 
   } else if (BeginsAsScrobblerLog(head)) {
     *kind = InputKind::ScrobblerLog;
   } else if (!sign.empty() && sign[0] == '{') {
-    if (FirstPieceHoldsAListen(files, name, PieceCut::Lines)) *kind = InputKind::ListenBrainzLines;
+    bool holds = false;
+    read = FirstPieceHoldsAListen(files, name, PieceCut::Lines, &holds);
+    if (holds) *kind = InputKind::ListenBrainzLines;
   } else if (!sign.empty() && sign[0] == '[') {
     const std::string_view rest = FromFirstSign(sign.substr(1));
-    const bool empty = head.size() < kHeadBytes && !rest.empty() && rest[0] == ']' &&
-                       FromFirstSign(rest.substr(1)).empty();
-    if (empty || FirstPieceHoldsAListen(files, name, PieceCut::ArrayValues)) {
-      *kind = InputKind::ListenBrainzArray;
-    }
+    bool holds = head.size() < kHeadBytes && !rest.empty() && rest[0] == ']' &&
+                 FromFirstSign(rest.substr(1)).empty();  // an empty array
+    if (!holds) read = FirstPieceHoldsAListen(files, name, PieceCut::ArrayValues, &holds);
+    if (holds) *kind = InputKind::ListenBrainzArray;
   }
   return read;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "common/listen_event.h"
@@ -622,6 +623,82 @@ TEST_F(ExportRunTest, NoLaterInputIsTheOutputOrTheMark) {
   EXPECT_EQ(system_.err, "plogx: will not write mark mark: it is the play log mark\n");
   EXPECT_EQ(Outputs(),
             (std::map<std::string, std::string>{{"mark", "not a mark"}, {"out.csv", kOldExport}}));
+}
+
+// A scrobbler log and the listens that plogx writes read back as the plays
+// they were made of: alone, and beside the play log, each listen once.
+TEST_F(ExportRunTest, ItsOwnScrobblerLogAndListensReadBackIntoTheSameHistory) {
+  files_.SetContents("play.log",
+                     RecordBytes(PackDateTime({2026, 1, 5, 12, 0, 0}), "Caf\x82 - \x9A" "ber") +
+                         RecordBytes(PackDateTime({2026, 1, 5, 12, 4, 0}), "No dash here") +
+                         RecordBytes(PackDateTime({2026, 1, 5, 12, 9, 0}), "Solo - ") +
+                         RecordBytes(PackDateTime({2026, 1, 5, 12, 9, 6}), "Solo - ") +
+                         RecordBytes(PackDateTime({2026, 1, 5, 12, 20, 0}), "A - B - C"));
+  const std::string kCsv = kCsvHeader +
+                           "2026-01-05T12:00:00,2026-01-05T12:00:00Z,Caf\xC3\xA9,\xC3\x9C"
+                           "ber,Caf\xC3\xA9 - \xC3\x9C"
+                           "ber\r\n"
+                           "2026-01-05T12:04:00,2026-01-05T12:04:00Z,,No dash here,No dash here\r\n"
+                           "2026-01-05T12:09:00,2026-01-05T12:09:00Z,,Solo - ,Solo - \r\n"
+                           "2026-01-05T12:09:06,2026-01-05T12:09:06Z,,Solo - ,Solo - \r\n"
+                           "2026-01-05T12:20:00,2026-01-05T12:20:00Z,A,B - C,A - B - C\r\n";
+  files_.Remove("out.csv");
+  for (const char* format : {"scrobbler", "listenbrainz"}) {
+    SCOPED_TRACE(format);
+    NewSystem();
+    ASSERT_EQ(Run({"--code-page", "437", "--format", format, "-o", "export", "play.log"}), 0);
+    for (const std::vector<std::string>& logs :
+         {std::vector<std::string>{"export"}, {"play.log", "export"}, {"export", "play.log"}}) {
+      NewSystem();
+      std::vector<std::string> words = {"--code-page", "437"};
+      words.insert(words.end(), logs.begin(), logs.end());
+      EXPECT_EQ(Run(words), 0);
+      EXPECT_EQ(system_.out, kCsv);
+      EXPECT_EQ(system_.err, "");
+    }
+    files_.Remove("export");
+  }
+}
+
+TEST_F(ExportRunTest, EachInputTellsWhatItSkippedAndWhatItCouldNotRead) {
+  files_.SetContents("a.log",
+                     "#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/x\nA\t\tOne\t\t0\tL\t1767614400\t\n"
+                     "no tabs\nA\t\tTwo\t\t0\tL\t\t\n");
+  files_.SetContents("b.json",
+                     "[{\"listened_at\": 1767614700, \"track_metadata\": {\"track_name\": \"T\"}},"
+                     " {\"listened_at\": 1}]");
+  EXPECT_EQ(Run({"a.log", "b.json"}), 0);
+  EXPECT_EQ(system_.out, kCsvHeader +
+                             "2026-01-05T12:00:00,2026-01-05T12:00:00Z,A,One,A - One\r\n"
+                             "2026-01-05T12:05:00,2026-01-05T12:05:00Z,,T,T\r\n");
+  EXPECT_EQ(system_.err,
+            "plogx: skipped 2 damaged lines of a.log\n"
+            "plogx: skipped 1 damaged listens of b.json\n");
+
+  // Each read refused in turn: before its kind is known the input is named
+  // as a play log, after it by its kind.
+  const std::pair<const char*, std::set<std::string>> kCases[] = {
+      {"a.log",
+       {"plogx: cannot read play log a.log: error 5\n",
+        "plogx: cannot read scrobbler log a.log: error 5\n"}},
+      {"b.json",
+       {"plogx: cannot read play log b.json: error 5\n",
+        "plogx: cannot read ListenBrainz export b.json: error 5\n"}},
+  };
+  for (const auto& [log, lines] : kCases) {
+    SCOPED_TRACE(log);
+    std::set<std::string> seen;
+    for (int n = 1;; ++n) {
+      NewSystem();
+      MemoryFileSystem files;
+      files.SetContents(log, *files_.Contents(log));
+      files.FailNth(FileOp::Read, n, 5);
+      if (RunExport({log}, files, system_, zone_) == 0) break;
+      seen.insert(system_.err);
+      EXPECT_EQ(files.OpenHandles(), 0u);
+    }
+    EXPECT_EQ(seen, lines);
+  }
 }
 
 }  // namespace

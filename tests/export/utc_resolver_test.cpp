@@ -99,4 +99,28 @@ TEST(UtcResolverTest, LocalTimesBecomeUtcByTheZonesRules) {
   }
 }
 
+// Every UTC moment of the days around a change and of a day far from one,
+// in steps of 10 minutes and in either order: the zone's own offset then.
+TEST(UtcResolverTest, UtcMomentsBecomeLocalTimesByTheZonesOffsetThen) {
+  const ScriptedZone kBerlin2026(3600,
+                                 {{At(2026, 3, 29, 1, 0), 7200}, {At(2026, 10, 25, 1, 0), 3600}});
+  std::vector<int64_t> moments;
+  for (int64_t day : {At(2026, 3, 28, 0, 0), At(2026, 10, 24, 0, 0), At(2026, 7, 1, 0, 0)}) {
+    for (int64_t utc = day; utc < day + 3 * kSecondsPerDay; utc += 600) moments.push_back(utc);
+  }
+  for (bool reversed : {false, true}) {
+    ScriptedZone zone = kBerlin2026, truth = kBerlin2026;
+    UtcResolver resolver(zone);
+    if (reversed) moments.assign(moments.rbegin(), moments.rend());
+    for (int64_t utc : moments) {
+      SCOPED_TRACE(IsoUtc(utc));
+      EXPECT_EQ(resolver.ToLocal(utc), utc + truth.OffsetAt(utc));
+    }
+  }
+  ScriptedZone zone = kBerlin2026;
+  UtcResolver resolver(zone);
+  EXPECT_EQ(resolver.ToLocal(At(2026, 10, 25, 0, 59, 59)), At(2026, 10, 25, 2, 59, 59));
+  EXPECT_EQ(resolver.ToLocal(At(2026, 10, 25, 1, 0)), At(2026, 10, 25, 2, 0));
+}
+
 }  // namespace
