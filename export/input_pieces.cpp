@@ -1,9 +1,13 @@
 #include "export/input_pieces.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace {
+
+// The buffer grows from this up to the longest piece where one needs it.
+constexpr size_t kFirstBufferBytes = 65536;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -22,7 +26,7 @@ void InputPieces::Open(const ShortText& name) {
   phase_ = Phase::BeforeArray;
   depth_ = 0;
   in_string_ = escaped_ = false;
-  buffer_.resize(longest_);
+  buffer_.resize(std::min(longest_, kFirstBufferBytes));
   IoResult opened = file_.Open(files_, name, OpenMode::ReadExisting);
   if (!opened.ok) Fail(StreamStatus::OpenFailed, opened.error_code);
 }
@@ -51,7 +55,9 @@ bool InputPieces::Next(std::string_view* piece) {
     }
     if (phase_ == Phase::AfterArray) break;
     if (filled_ == buffer_.size()) {
-      if (start_ == 0) {
+      if (start_ == 0 && buffer_.size() < longest_) {
+        buffer_.resize(std::min(longest_, 2 * buffer_.size()));
+      } else if (start_ == 0) {
         // No piece of an export is this long: passed over up to its end.
         if (!skipping_) ++damaged_;
         skipping_ = true;

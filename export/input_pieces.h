@@ -1,5 +1,5 @@
 // The pieces an imported history is read in, one at a time through one
-// buffer whatever the file's size: the lines of a text (a scrobbler log, JSON
+// buffer (of at most the longest piece) whatever the file's size: the lines of a text (a scrobbler log, JSON
 // Lines), or the values of the JSON array that holds a whole export, on one
 // line or pretty-printed over many.
 //

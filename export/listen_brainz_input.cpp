@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/utf8_text.h"
+
 namespace {
 
 constexpr std::string_view kUnknownArtist = "[unknown]";
@@ -35,9 +37,13 @@ const rapidjson::Value* Find(const rapidjson::Value& object, const char* key) {
   return member == object.MemberEnd() ? nullptr : &member->value;
 }
 
+// A string's text; an escape of half a surrogate pair, which RapidJSON
+// gives as the bytes of the lone surrogate, becomes U+FFFD.
 std::string TextOf(const rapidjson::Value* value) {
-  if (value == nullptr || !value->IsString()) return std::string();
-  return std::string(value->GetString(), value->GetStringLength());
+  std::string text;
+  if (value == nullptr || !value->IsString()) return text;
+  AppendValidUtf8(std::string_view(value->GetString(), value->GetStringLength()), &text);
+  return text;
 }
 
 // A number, or a string of digits, from 0 to `most`; -1 for anything else.

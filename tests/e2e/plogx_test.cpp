@@ -285,6 +285,31 @@ TEST_F(PlogxTest, ExportsCarryWhatTheListenLogTells) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, c.expected);
   }
+
+// A portable player's scrobbler log (its device's local time) and an older
+// ListenBrainz export, a pretty-printed array, beside the play log: each
+// play that two of them hold comes once.
+TEST_F(PlogxTest, AScrobblerLogAndAListenBrainzExportJoinThePlayLog) {
+  const std::string scrobbled = File("player.log"), exported = File("listens.json");
+  ASSERT_TRUE(WriteWholeFile(scrobbled,
+                             "#AUDIOSCROBBLER/1.1\n#TZ/UNKNOWN\n#CLIENT/Rockbox\n"
+                             "Daft Punk\tDiscovery\tOne More Time\t1\t320\tL\t1797908998\t\n"
+                             "Caf\xC3\xA9\t\tNouveau\t\t200\tL\t1797990000\t\n"));
+  ASSERT_TRUE(WriteWholeFile(
+      exported,
+      "[\n  {\n    \"listened_at\": 1797917410,\n    \"track_metadata\": {\n"
+      "      \"artist_name\": \"Nina Simone\",\n      \"track_name\": \"Feeling Good\"\n    }\n"
+      "  },\n  {\"listened_at\": \"1797995000\", \"track_metadata\": {\"artist_name\": "
+      "\"[unknown]\", \"track_name\": \"\\u00dcber\"}}\n]\n"));
+  const std::string kNew =
+      "2026-12-23T01:40:00,2026-12-23T01:40:00Z,Caf\xC3\xA9,Nouveau,Caf\xC3\xA9 - Nouveau\r\n"
+      "2026-12-23T03:03:20,2026-12-23T03:03:20Z,,\xC3\x9C"
+      "ber,\xC3\x9C"
+      "ber\r\n";
+  ProgramResult run = RunProgram("plogx", {"--code-page", "437", log_, scrobbled, exported});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, Csv({0, 1, 2, 3, 4, 5, 6}) + kNew);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(PlogxTest, DatesAndSkipsChooseThePlays) {

@@ -76,6 +76,18 @@ TEST(InputPiecesTest, CutsLinesAndArrayValuesWhereverTheReadsEnd) {
   }
 }
 
+TEST(InputPiecesTest, ALongPieceIsTakenUpToTheLongest) {
+  const std::string kLong(200000, 'x'), kTooLong(kLongestPiece + 1, 'y');
+  Cut cut = CutFile("a\n" + kLong + "\n" + kTooLong + "\nb\n", PieceCut::Lines, 100000,
+                    kLongestPiece);
+  EXPECT_EQ(cut.pieces, (std::vector<std::string>{"a", kLong, "b"}));
+  EXPECT_EQ(cut.damaged, 1);
+  cut = CutFile("[" + std::string(kLongestPiece, '1') + ", {}]", PieceCut::ArrayValues, 100000,
+                kLongestPiece);
+  EXPECT_EQ(cut.pieces, std::vector<std::string>{"{}"});
+  EXPECT_EQ(cut.damaged, 1);
+}
+
 TEST(InputPiecesTest, ARefusedCallEndsTheWalk) {
   MemoryFileSystem files;
   files.SetContents("in", "one\ntwo\n");

@@ -32,6 +32,8 @@ TEST(ListenBrainzInputTest, ReadsTheFieldsOfAListenAndIgnoresTheRest) {
       {R"({"listened_at": 7.0, "track_metadata": {"track_name": "T", "release_name": 3, )"
        R"("additional_info": {"duration_ms": "long", "duration": 2, "media_player": 1}}})",
        "7||T||2000|"},
+      {R"({"listened_at": 1, "track_metadata": {"track_name": "\udfb5!"}})",
+       "1||\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!||-1|"},  // half a surrogate pair
       {"\xEF\xBB\xBF{\"listened_at\": 1, \"track_metadata\": {\"track_name\": \"T\"}}", "1||T||-1|"},
       {R"({"listened_at": 253402300800, "track_metadata": {"track_name": "T"}})", nullptr},
       {R"({"listened_at": -1, "track_metadata": {"track_name": "T"}})", nullptr},
