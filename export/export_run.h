@@ -13,12 +13,13 @@
 // refused as a usage error, as a system page of several bytes (932) on Windows
 // is.
 //
-// Each log is a play log or a listen log (export/listen_plays.h), known by its
-// first line, never by its name; the damaged lines of listen logs are counted
-// on standard error. One play log is read as it streams; anything else is
-// merged into one history in UTC order, each listen once
-// (export/merged_history.h). No output or mark is ever one of the logs. A CSV
-// of logs among which is a listen log has the listen columns (csv_format.h).
+// Each log is a play log, a listen log, a scrobbler log or a ListenBrainz
+// export (export/history_input.h), known by its content, never by its name;
+// the damaged lines of each are counted on standard error. One play log is
+// read as it streams; anything else is merged into one history in UTC order,
+// each listen once (export/merged_history.h). No output or mark is ever one
+// of the logs. A CSV of logs among which is more than a play log has the
+// listen columns (csv_format.h).
 //
 // Which records are plays: a record with a title (not one of zero bytes only,
 // the fill of a mended record), whose stamp is a real date and time, on a
