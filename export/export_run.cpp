@@ -252,8 +252,8 @@ int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, Input
     return Fail(kExitLog, "cannot read " + kind + " " + log + ": " + Reason(read.error_code));
   }
   if (read.damaged > 0) {
-    const char* what = read.kind == InputKind::ListenBrainzArray ? " damaged listens of "
-                                                                 : " damaged lines of ";
+    const char* what =
+        read.kind == InputKind::ListenBrainzArray ? " damaged listens of " : " damaged lines of ";
     *notes += "plogx: skipped " + std::to_string(read.damaged) + what + log + "\n";
   }
   return kExitDone;

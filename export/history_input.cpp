@@ -136,9 +136,8 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
     status = reader.status();
     outcome.error_code = reader.error_code();
   } else {
-    InputPieces pieces(files, outcome.kind == InputKind::ListenBrainzArray
-                                  ? PieceCut::ArrayValues
-                                  : PieceCut::Lines);
+    InputPieces pieces(files, outcome.kind == InputKind::ListenBrainzArray ? PieceCut::ArrayValues
+                                                                           : PieceCut::Lines);
     pieces.Open(ShortText(name));
     UtcResolver resolver(zone);
     if (outcome.kind == InputKind::ScrobblerLog) {

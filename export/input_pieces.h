@@ -1,7 +1,7 @@
 // The pieces an imported history is read in, one at a time through one
-// buffer (of at most the longest piece) whatever the file's size: the lines of a text (a scrobbler log, JSON
-// Lines), or the values of the JSON array that holds a whole export, on one
-// line or pretty-printed over many.
+// buffer (of at most the longest piece) whatever the file's size: the lines
+// of a text (a scrobbler log, JSON Lines), or the values of the JSON array
+// that holds a whole export, on one line or pretty-printed over many.
 //
 //   InputPieces pieces(files, PieceCut::ArrayValues);
 //   pieces.Open(name);

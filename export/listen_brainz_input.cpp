@@ -19,8 +19,8 @@ constexpr int64_t kLastTime = 253402300799;
 class ListenDocument {
  public:
   explicit ListenDocument(std::string_view json) : pool_(buffer_, sizeof(buffer_)), doc_(&pool_) {
-    doc_.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(
-        json.data(), json.size());
+    doc_.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(json.data(),
+                                                                                       json.size());
   }
   bool IsObject() const { return !doc_.HasParseError() && doc_.IsObject(); }
   const rapidjson::Value& root() const { return doc_; }
@@ -70,8 +70,9 @@ int64_t CountOf(const rapidjson::Value* value, int64_t most) {
 
 // Some programs begin a file of UTF-8 with a byte-order mark.
 std::string_view WithoutMark(std::string_view json) {
-  return json.substr(0, kByteOrderMark.size()) == kByteOrderMark ? json.substr(kByteOrderMark.size())
-                                                                 : json;
+  return json.substr(0, kByteOrderMark.size()) == kByteOrderMark
+             ? json.substr(kByteOrderMark.size())
+             : json;
 }
 
 }  // namespace

@@ -629,7 +629,9 @@ TEST_F(ExportRunTest, NoLaterInputIsTheOutputOrTheMark) {
 // they were made of: alone, and beside the play log, each listen once.
 TEST_F(ExportRunTest, ItsOwnScrobblerLogAndListensReadBackIntoTheSameHistory) {
   files_.SetContents("play.log",
-                     RecordBytes(PackDateTime({2026, 1, 5, 12, 0, 0}), "Caf\x82 - \x9A" "ber") +
+                     RecordBytes(PackDateTime({2026, 1, 5, 12, 0, 0}),
+                                 "Caf\x82 - \x9A"
+                                 "ber") +
                          RecordBytes(PackDateTime({2026, 1, 5, 12, 4, 0}), "No dash here") +
                          RecordBytes(PackDateTime({2026, 1, 5, 12, 9, 0}), "Solo - ") +
                          RecordBytes(PackDateTime({2026, 1, 5, 12, 9, 6}), "Solo - ") +

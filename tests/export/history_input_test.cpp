@@ -60,8 +60,7 @@ TEST(HistoryInputTest, EachInputIsKnownByItsContent) {
       {"a play log that begins with [", Record(10, 2, 54, "{\"listened_at\": 1}]"),
        InputKind::PlayLog},
       {"a play log that begins with [] (11:42:54)", Record(11, 42, 54, "]"), InputKind::PlayLog},
-      {"a play log that begins with a blank and {", Record(15, 25, 0, kListen),
-       InputKind::PlayLog},
+      {"a play log that begins with a blank and {", Record(15, 25, 0, kListen), InputKind::PlayLog},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -86,9 +85,12 @@ struct TenPlay {
 const TenPlay kTenPlays[] = {
     {0, 0, "Daft Punk", "One More Time", "Daft Punk - One More Time", "Discovery", 320},
     {5, 0, "", "No dash here", "No dash here", "", 200},
-    {10, 0, "Caf\xC3\xA9", "\xC3\x9C"
-     "ber Alles", "Caf\x82 - \x9A"
-     "ber Alles", "\xC3\x9C", 180},
+    {10, 0, "Caf\xC3\xA9",
+     "\xC3\x9C"
+     "ber Alles",
+     "Caf\x82 - \x9A"
+     "ber Alles",
+     "\xC3\x9C", 180},
     {15, 0, "\xE5\xAE\x87\xE5\xA4\x9A\xE7\x94\xB0\xE3\x83\x92\xE3\x82\xAB\xE3\x83\xAB",
      "First Love", "?????? - First Love", "First Love", 257},
     {20, 0, "Emoji", "\xF0\x9F\x8E\xB5 Night", "Emoji - ? Night", "", 100},
@@ -139,12 +141,15 @@ std::string TenScrobblerLog() {
 }
 
 std::string TenListen(const TenPlay& play, const char* between) {
-  std::string listen = std::string("{") + between + "\"listened_at\": " +
-                       std::to_string(Utc(play)) + "," + between + "\"track_metadata\": {" +
-                       between + "\"track_name\": \"" + play.title + "\"";
-  if (*play.artist) listen += std::string(",") + between + "\"artist_name\": \"" + play.artist + "\"";
-  if (*play.album) listen += std::string(",") + between + "\"release_name\": \"" + play.album + "\"";
-  return listen + ", \"additional_info\": {\"duration_ms\": " + std::to_string(play.seconds * 1000) +
+  std::string listen = std::string("{") + between +
+                       "\"listened_at\": " + std::to_string(Utc(play)) + "," + between +
+                       "\"track_metadata\": {" + between + "\"track_name\": \"" + play.title + "\"";
+  if (*play.artist)
+    listen += std::string(",") + between + "\"artist_name\": \"" + play.artist + "\"";
+  if (*play.album)
+    listen += std::string(",") + between + "\"release_name\": \"" + play.album + "\"";
+  return listen +
+         ", \"additional_info\": {\"duration_ms\": " + std::to_string(play.seconds * 1000) +
          ", \"media_player\": \"Rockbox\"}" + between + "}" + between + "}";
 }
 

@@ -44,24 +44,43 @@ TEST(InputPiecesTest, CutsLinesAndArrayValuesWhereverTheReadsEnd) {
     int64_t damaged;
   };
   const Case kCases[] = {
-      {"lines, CR LF, an empty one, the last without LF", PieceCut::Lines,
-       "one\r\ntwo\n\nthree", {"one", "two", "", "three"}, 0},
-      {"a line longer than the longest is passed over", PieceCut::Lines,
-       "a\n" + kLong + "\nb\n" + kLong, {"a", "b"}, 2},
+      {"lines, CR LF, an empty one, the last without LF",
+       PieceCut::Lines,
+       "one\r\ntwo\n\nthree",
+       {"one", "two", "", "three"},
+       0},
+      {"a line longer than the longest is passed over",
+       PieceCut::Lines,
+       "a\n" + kLong + "\nb\n" + kLong,
+       {"a", "b"},
+       2},
       {"no bytes", PieceCut::Lines, "", {}, 0},
-      {"an array on one line", PieceCut::ArrayValues,
-       "[{\"a\":1},{\"b\":[2,{\"c\":3}]}]", {"{\"a\":1}", "{\"b\":[2,{\"c\":3}]}"}, 0},
-      {"pretty-printed, after a byte-order mark, trailing text ignored", PieceCut::ArrayValues,
+      {"an array on one line",
+       PieceCut::ArrayValues,
+       "[{\"a\":1},{\"b\":[2,{\"c\":3}]}]",
+       {"{\"a\":1}", "{\"b\":[2,{\"c\":3}]}"},
+       0},
+      {"pretty-printed, after a byte-order mark, trailing text ignored",
+       PieceCut::ArrayValues,
        "\xEF\xBB\xBF\n[\n  {\n    \"a\": 1\n  },\n  {\"b\": 2}\n]\nrest {",
-       {"{\n    \"a\": 1\n  }", "{\"b\": 2}"}, 0},
-      {"brackets and quotes inside strings", PieceCut::ArrayValues,
+       {"{\n    \"a\": 1\n  }", "{\"b\": 2}"},
+       0},
+      {"brackets and quotes inside strings",
+       PieceCut::ArrayValues,
        "[{\"t\":\"}]\\\"[{,\"}, {\"u\":\"\\\\\"}]",
-       {"{\"t\":\"}]\\\"[{,\"}", "{\"u\":\"\\\\\"}"}, 0},
-      {"values that are no objects", PieceCut::ArrayValues, "[1, \"s,]\", true,[3],null]",
-       {"1", "\"s,]\"", "true", "[3]", "null"}, 0},
+       {"{\"t\":\"}]\\\"[{,\"}", "{\"u\":\"\\\\\"}"},
+       0},
+      {"values that are no objects",
+       PieceCut::ArrayValues,
+       "[1, \"s,]\", true,[3],null]",
+       {"1", "\"s,]\"", "true", "[3]", "null"},
+       0},
       {"an empty array", PieceCut::ArrayValues, " [ ] ", {}, 0},
-      {"a value longer than the longest", PieceCut::ArrayValues,
-       "[{\"a\":1},{\"x\":\"" + kLong + "\"},{\"b\":2}]", {"{\"a\":1}", "{\"b\":2}"}, 1},
+      {"a value longer than the longest",
+       PieceCut::ArrayValues,
+       "[{\"a\":1},{\"x\":\"" + kLong + "\"},{\"b\":2}]",
+       {"{\"a\":1}", "{\"b\":2}"},
+       1},
       {"an array cut short", PieceCut::ArrayValues, "[{\"a\":1},{\"b\":", {"{\"a\":1}"}, 1},
       {"no array", PieceCut::ArrayValues, "{\"a\":1}", {}, 1},
   };
@@ -78,8 +97,8 @@ TEST(InputPiecesTest, CutsLinesAndArrayValuesWhereverTheReadsEnd) {
 
 TEST(InputPiecesTest, ALongPieceIsTakenUpToTheLongest) {
   const std::string kLong(200000, 'x'), kTooLong(kLongestPiece + 1, 'y');
-  Cut cut = CutFile("a\n" + kLong + "\n" + kTooLong + "\nb\n", PieceCut::Lines, 100000,
-                    kLongestPiece);
+  Cut cut =
+      CutFile("a\n" + kLong + "\n" + kTooLong + "\nb\n", PieceCut::Lines, 100000, kLongestPiece);
   EXPECT_EQ(cut.pieces, (std::vector<std::string>{"a", kLong, "b"}));
   EXPECT_EQ(cut.damaged, 1);
   cut = CutFile("[" + std::string(kLongestPiece, '1') + ", {}]", PieceCut::ArrayValues, 100000,

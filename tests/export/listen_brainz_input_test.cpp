@@ -34,7 +34,8 @@ TEST(ListenBrainzInputTest, ReadsTheFieldsOfAListenAndIgnoresTheRest) {
        "7||T||2000|"},
       {R"({"listened_at": 1, "track_metadata": {"track_name": "\udfb5!"}})",
        "1||\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!||-1|"},  // half a surrogate pair
-      {"\xEF\xBB\xBF{\"listened_at\": 1, \"track_metadata\": {\"track_name\": \"T\"}}", "1||T||-1|"},
+      {"\xEF\xBB\xBF{\"listened_at\": 1, \"track_metadata\": {\"track_name\": \"T\"}}",
+       "1||T||-1|"},
       {R"({"listened_at": 253402300800, "track_metadata": {"track_name": "T"}})", nullptr},
       {R"({"listened_at": -1, "track_metadata": {"track_name": "T"}})", nullptr},
       {R"({"listened_at": "17a", "track_metadata": {"track_name": "T"}})", nullptr},

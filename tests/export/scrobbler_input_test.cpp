@@ -85,8 +85,8 @@ std::string ReadLog(const std::string& log, LocalZone& zone, int64_t* damaged) {
   for (const ListenPlay& play : plays) {
     EXPECT_TRUE(play.text_known);
     AppendIsoTime(play.local_time, &text);
-    text += " " + std::to_string(play.utc_time) + " " + play.stored_title + " " + play.album +
-            " " + std::to_string(play.length_ms) + " " + std::to_string(play.played_ms) + "\n";
+    text += " " + std::to_string(play.utc_time) + " " + play.stored_title + " " + play.album + " " +
+            std::to_string(play.length_ms) + " " + std::to_string(play.played_ms) + "\n";
   }
   return text;
 }
