@@ -285,6 +285,7 @@ TEST_F(PlogxTest, ExportsCarryWhatTheListenLogTells) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, c.expected);
   }
+}
 
 // A portable player's scrobbler log (its device's local time) and an older
 // ListenBrainz export, a pretty-printed array, beside the play log: each
@@ -301,14 +302,22 @@ TEST_F(PlogxTest, AScrobblerLogAndAListenBrainzExportJoinThePlayLog) {
       "      \"artist_name\": \"Nina Simone\",\n      \"track_name\": \"Feeling Good\"\n    }\n"
       "  },\n  {\"listened_at\": \"1797995000\", \"track_metadata\": {\"artist_name\": "
       "\"[unknown]\", \"track_name\": \"\\u00dcber\"}}\n]\n"));
-  const std::string kNew =
-      "2026-12-23T01:40:00,2026-12-23T01:40:00Z,Caf\xC3\xA9,Nouveau,Caf\xC3\xA9 - Nouveau\r\n"
+  // The first play takes the album and length of the scrobbler log's entry.
+  std::string expected = kCsvListenHeader;
+  for (int row : {0, 1, 2, 3, 4, 5, 6}) {
+    const std::string& narrow = kFixtureCsvRows[row];
+    expected +=
+        narrow.substr(0, narrow.size() - 2) + (row == 0 ? ",Discovery,320,,\r\n" : ",,,,\r\n");
+  }
+  expected +=
+      "2026-12-23T01:40:00,2026-12-23T01:40:00Z,Caf\xC3\xA9,Nouveau,Caf\xC3\xA9 - "
+      "Nouveau,,200,,\r\n"
       "2026-12-23T03:03:20,2026-12-23T03:03:20Z,,\xC3\x9C"
       "ber,\xC3\x9C"
-      "ber\r\n";
+      "ber,,,,\r\n";
   ProgramResult run = RunProgram("plogx", {"--code-page", "437", log_, scrobbled, exported});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, Csv({0, 1, 2, 3, 4, 5, 6}) + kNew);
+  EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
 }
 

@@ -625,6 +625,22 @@ TEST_F(ExportRunTest, NoLaterInputIsTheOutputOrTheMark) {
             (std::map<std::string, std::string>{{"mark", "not a mark"}, {"out.csv", kOldExport}}));
 }
 
+// The first five columns of each row of `csv`, whose fields hold no comma.
+std::string FirstFiveColumns(const std::string& csv) {
+  std::string five;
+  for (size_t start = 0; start < csv.size();) {
+    size_t end = csv.find("\r\n", start);
+    if (end == std::string::npos) end = csv.size();
+    size_t cut = start;
+    for (int comma = 0; comma < 5 && cut != std::string::npos && cut < end; ++comma) {
+      cut = csv.find(',', cut + (comma > 0));
+    }
+    five += csv.substr(start, (cut == std::string::npos || cut > end ? end : cut) - start) + "\r\n";
+    start = end + 2;
+  }
+  return five;
+}
+
 // A scrobbler log and the listens that plogx writes read back as the plays
 // they were made of: alone, and beside the play log, each listen once.
 TEST_F(ExportRunTest, ItsOwnScrobblerLogAndListensReadBackIntoTheSameHistory) {
@@ -655,7 +671,7 @@ TEST_F(ExportRunTest, ItsOwnScrobblerLogAndListensReadBackIntoTheSameHistory) {
       std::vector<std::string> words = {"--code-page", "437"};
       words.insert(words.end(), logs.begin(), logs.end());
       EXPECT_EQ(Run(words), 0);
-      EXPECT_EQ(system_.out, kCsv);
+      EXPECT_EQ(FirstFiveColumns(system_.out), kCsv);
       EXPECT_EQ(system_.err, "");
     }
     files_.Remove("export");
@@ -670,9 +686,9 @@ TEST_F(ExportRunTest, EachInputTellsWhatItSkippedAndWhatItCouldNotRead) {
                      "[{\"listened_at\": 1767614700, \"track_metadata\": {\"track_name\": \"T\"}},"
                      " {\"listened_at\": 1}]");
   EXPECT_EQ(Run({"a.log", "b.json"}), 0);
-  EXPECT_EQ(system_.out, kCsvHeader +
-                             "2026-01-05T12:00:00,2026-01-05T12:00:00Z,A,One,A - One\r\n"
-                             "2026-01-05T12:05:00,2026-01-05T12:05:00Z,,T,T\r\n");
+  EXPECT_EQ(system_.out, kCsvListenHeader +
+                             "2026-01-05T12:00:00,2026-01-05T12:00:00Z,A,One,A - One,,,,\r\n"
+                             "2026-01-05T12:05:00,2026-01-05T12:05:00Z,,T,T,,,,\r\n");
   EXPECT_EQ(system_.err,
             "plogx: skipped 2 damaged lines of a.log\n"
             "plogx: skipped 1 damaged listens of b.json\n");
