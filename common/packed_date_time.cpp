@@ -6,19 +6,6 @@ PackedDateTime PackDateTime(const DateTimeParts& p) {
   return date_word << 16 | time_word;
 }
 
-DateTimeParts UnpackDateTime(PackedDateTime stamp) {
-  uint32_t date_word = stamp >> 16;
-  uint32_t time_word = stamp & 0xFFFF;
-  DateTimeParts parts;
-  parts.year = 1980 + static_cast<int32_t>(date_word >> 9);
-  parts.month = static_cast<int32_t>((date_word >> 5) & 15);
-  parts.day = static_cast<int32_t>(date_word & 31);
-  parts.hour = static_cast<int32_t>(time_word >> 11);
-  parts.minute = static_cast<int32_t>((time_word >> 5) & 63);
-  parts.second = static_cast<int32_t>((time_word & 31) * 2);
-  return parts;
-}
-
 int32_t DayNumber(int32_t day, int32_t month, int32_t year) {
   if (month <= 2) {
     year -= 1;

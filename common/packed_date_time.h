@@ -24,8 +24,20 @@ struct DateTimeParts {
 // lost.
 PackedDateTime PackDateTime(const DateTimeParts& parts);
 
-// Every value unpacks; a damaged stamp gives its fields as they stand.
-DateTimeParts UnpackDateTime(PackedDateTime stamp);
+// Every value unpacks; a damaged stamp gives its fields as they stand. Inline:
+// a log's walk unpacks every record's stamp.
+inline DateTimeParts UnpackDateTime(PackedDateTime stamp) {
+  uint32_t date_word = stamp >> 16;
+  uint32_t time_word = stamp & 0xFFFF;
+  DateTimeParts parts;
+  parts.year = 1980 + static_cast<int32_t>(date_word >> 9);
+  parts.month = static_cast<int32_t>((date_word >> 5) & 15);
+  parts.day = static_cast<int32_t>(date_word & 31);
+  parts.hour = static_cast<int32_t>(time_word >> 11);
+  parts.minute = static_cast<int32_t>((time_word >> 5) & 63);
+  parts.second = static_cast<int32_t>((time_word & 31) * 2);
+  return parts;
+}
 
 // The Julian Day Number of a Gregorian date (2000-01-01 is 2451545), in exact
 // signed 32-bit arithmetic; fields out of range go through unchecked.

@@ -9,6 +9,10 @@ int DaysInMonth(int32_t year, int32_t month) {
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+bool IsRealDate(const DateTimeParts& p) {
+  return p.month >= 1 && p.month <= 12 && p.day >= 1 && p.day <= DaysInMonth(p.year, p.month);
+}
+
 int64_t FloorDivide(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 void AppendDigits(int value, int width, std::string* out) {
@@ -32,12 +36,15 @@ void AppendDate(const DateTimeParts& p, std::string* out) {
 
 std::optional<WallClockTime> StampTime(PackedDateTime stamp) {
   DateTimeParts p = UnpackDateTime(stamp);
-  if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > DaysInMonth(p.year, p.month) ||
-      p.hour > 23 || p.minute > 59 || p.second > 59) {
-    return std::nullopt;
-  }
-  return DaysFromCivil(p.year, p.month, p.day) * kSecondsPerDay + p.hour * 3600 + p.minute * 60 +
-         p.second;
+  if (!IsRealDate(p) || !IsRealTime(p)) return std::nullopt;
+  return DaysFromCivil(p.year, p.month, p.day) * kSecondsPerDay + SecondsOfDay(p);
+}
+
+void StampTimes::NewDate(PackedDateTime stamp, const DateTimeParts& parts) {
+  date_word_ = stamp >> 16;
+  date_is_real_ = IsRealDate(parts);
+  day_start_ =
+      date_is_real_ ? DaysFromCivil(parts.year, parts.month, parts.day) * kSecondsPerDay : 0;
 }
 
 // The proleptic Gregorian calendar in eras of 400 years, which repeat exactly.

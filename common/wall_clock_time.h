@@ -21,6 +21,34 @@ constexpr int64_t kSecondsPerDay = 86400;
 // none for a damaged stamp.
 std::optional<WallClockTime> StampTime(PackedDateTime stamp);
 
+// Whether the time of day of `parts` is a real one, and its seconds.
+inline bool IsRealTime(const DateTimeParts& parts) {
+  return parts.hour <= 23 && parts.minute <= 59 && parts.second <= 59;
+}
+inline int64_t SecondsOfDay(const DateTimeParts& parts) {
+  return parts.hour * 3600 + parts.minute * 60 + parts.second;
+}
+
+// StampTime for stamps that mostly fall on the date before, as a log's do:
+// the date's days are counted once per date. Inline: a walk asks it of every
+// record.
+class StampTimes {
+ public:
+  std::optional<WallClockTime> Of(PackedDateTime stamp) {
+    DateTimeParts parts = UnpackDateTime(stamp);
+    if (stamp >> 16 != date_word_) NewDate(stamp, parts);
+    if (!date_is_real_ || !IsRealTime(parts)) return std::nullopt;
+    return day_start_ + SecondsOfDay(parts);
+  }
+
+ private:
+  void NewDate(PackedDateTime stamp, const DateTimeParts& parts);
+
+  uint32_t date_word_ = UINT32_MAX;  // the date half of the stamp before
+  bool date_is_real_ = false;
+  int64_t day_start_ = 0;
+};
+
 // Days since 1970-01-01 of a date, and the date of such a day.
 int64_t DaysFromCivil(int32_t year, int32_t month, int32_t day);
 DateTimeParts CivilFromTime(WallClockTime time);

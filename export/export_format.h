@@ -1,4 +1,4 @@
-// An export format: takes the plays in log order and writes them to an
+// An export format: takes the plays in UTC order and writes them to an
 // OutputBuffer. The text formats write each play as it comes; the page
 // gathers its figures and writes everything at the end.
 #ifndef PLOG_EXPORT_EXPORT_FORMAT_H_

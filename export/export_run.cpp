@@ -17,13 +17,14 @@
 #include "export/file_head.h"
 #include "export/history_input.h"
 #include "export/listen_mark.h"
+#include "export/listen_play_source.h"
 #include "export/listen_plays.h"
 #include "export/merged_history.h"
 #include "export/output_buffer.h"
+#include "export/play_log_source.h"
 #include "export/service_limits.h"
 #include "export/since_mark.h"
 #include "export/title_text.h"
-#include "export/utc_resolver.h"
 
 namespace {
 
@@ -92,85 +93,56 @@ class Progress {
   size_t line_length_ = 0;
 };
 
-// Holds each play back until the next record tells its duration, then hands
-// it to the format unless it was skipped.
-class PlayQueue {
+// Hands each play of the history to the format unless --from, --to or
+// --min-seconds leave it out.
+class PlayFilter {
  public:
-  PlayQueue(const ExportOptions& options, ExportFormat& format, LocalZone& zone)
-      : options_(options), format_(format), resolver_(zone) {}
+  PlayFilter(const ExportOptions& options, ExportFormat& format)
+      : options_(options), format_(format) {}
 
-  void AddRecord(PackedDateTime stamp, std::string_view title) {
-    std::optional<WallClockTime> local = StampTime(stamp);
-    if (!local) return;  // a damaged stamp tells no time
-    int64_t utc = resolver_.ToUtc(*local, previous_utc_);
-    previous_utc_ = utc;
-    EndHeld(utc);
-    if (!NamesAPlay(title) || !WithinDates(*local)) return;  // it still ends the play before it
-    held_title_ = ShortText(title);
-    held_artist_.clear();
-    held_name_.clear();
-    held_album_.clear();
-    held_player_.clear();
-    Hold(stamp, *local, utc);
-  }
-
-  // A listen of a listen log: its times are known, and so is more of it.
-  void AddListen(const ListenPlay& listen) {
-    EndHeld(listen.utc_time);
-    if (!WithinDates(listen.local_time)) return;
-    held_title_ = ShortText(listen.stored_title);
-    held_artist_ = listen.artist;
-    held_name_ = listen.title;
-    held_album_ = listen.album;
-    held_player_ = listen.player;
-    Hold(PackDateTime(CivilFromTime(listen.local_time)), listen.local_time, listen.utc_time);
-    held_play_.text_known = listen.text_known;
-    held_play_.artist = held_artist_;
-    held_play_.title = held_name_;
-    held_play_.album = held_album_;
-    held_play_.player = held_player_;
-    held_play_.length_ms = listen.length_ms;
-    held_play_.played_ms = listen.played_ms;
-  }
-
-  void End() {
-    if (held_) format_.Add(held_play_);
-    held_ = false;
+  void Add(const HistoryPlay& entry) {
+    const ListenPlay& listen = entry.play;
+    if (!WithinDates(listen.local_time) || Skipped(entry)) return;
+    play_.stamp = entry.stamp != 0 ? entry.stamp : PackDateTime(CivilFromTime(listen.local_time));
+    play_.local_time = listen.local_time;
+    play_.utc_time = listen.utc_time;
+    play_.seconds_to_next = entry.seconds_to_next;
+    play_.stored_title = listen.stored_title;
+    play_.text_known = listen.text_known;
+    play_.artist = listen.artist;
+    play_.title = listen.title;
+    play_.album = listen.album;
+    play_.player = listen.player;
+    play_.length_ms = listen.length_ms;
+    play_.played_ms = listen.played_ms;
+    format_.Add(play_);
   }
 
  private:
-  const ExportOptions& options_;
-  ExportFormat& format_;
-  UtcResolver resolver_;
-  int64_t previous_utc_ = UtcResolver::kNoPrevious;
-  bool held_ = false;
-  Play held_play_;
-  ShortText held_title_;
-  std::string held_artist_;
-  std::string held_name_;  // the title alone
-  std::string held_album_;
-  std::string held_player_;
-
-  // The play held, if any, is followed at `utc`.
-  void EndHeld(int64_t utc) {
-    if (!held_) return;
-    held_play_.seconds_to_next = utc - held_play_.utc_time;
-    int64_t gap = held_play_.seconds_to_next;
-    if (gap < 0 || gap >= options_.min_seconds) format_.Add(held_play_);
-    held_ = false;
-  }
   bool WithinDates(WallClockTime local) const {
     int64_t day = local / kSecondsPerDay;
     return !(options_.from_day && day < *options_.from_day) &&
            !(options_.to_day && day > *options_.to_day);
   }
-  void Hold(PackedDateTime stamp, WallClockTime local, int64_t utc) {
-    held_play_ = Play();
-    held_play_.stamp = stamp;
-    held_play_.local_time = local;
-    held_play_.utc_time = utc;
-    held_play_.stored_title = held_title_.view();
-    held_ = true;
+  // Played less than --min-seconds where the time played is known, else
+  // followed within it by what came next in its input.
+  bool Skipped(const HistoryPlay& entry) const {
+    if (entry.play.played_ms >= 0) return entry.play.played_ms < options_.min_seconds * 1000;
+    return entry.seconds_to_next >= 0 && entry.seconds_to_next < options_.min_seconds;
+  }
+
+  const ExportOptions& options_;
+  ExportFormat& format_;
+  Play play_;
+};
+
+// One input of the run: a play log read as it streams, or plays read whole.
+struct Input {
+  InputPlays whole;
+  std::unique_ptr<PlayLogSource> play_log;
+  std::unique_ptr<ListenPlaySource> listens;
+  PlaySource& source() {
+    return play_log ? static_cast<PlaySource&>(*play_log) : static_cast<PlaySource&>(*listens);
   }
 };
 
@@ -209,7 +181,7 @@ class Run {
     }
     return kind != InputKind::PlayLog;
   }
-  int ReadInput(const std::string& log, const CodePageEncoder& encoder, InputPlays* input,
+  int ReadInput(const std::string& log, const CodePageEncoder& encoder, Input* input,
                 std::string* notes);
 
   FileSystem& files_;
@@ -239,23 +211,45 @@ int Run::CheckOtherInput(const std::string& log, const FileFacts* output, const 
   return kExitDone;
 }
 
-// Every play of `log`, whatever its kind, into `*input`; a line for
-// `*notes` where damaged lines were skipped.
-int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, InputPlays* input,
+// `log`, whatever its kind, opened as `*input`: a play log to stream, any
+// other read whole; a line for `*notes` where damaged lines were skipped.
+int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, Input* input,
                    std::string* notes) {
-  InputRead read = ReadHistoryInput(files_, log, encoder, zone_, input);
-  const std::string kind = InputKindName(read.kind);
+  RecordWalk walk(files_);
+  walk.Open(ShortText(log));
+  if (walk.status() != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
+  }
+  walk.Close();
+  InputKind kind = InputKind::PlayLog;
+  IoResult known = KnowInput(files_, log, &kind);
+  if (!known.ok) {
+    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(known.error_code));
+  }
+  if (kind == InputKind::PlayLog) {
+    input->play_log = std::make_unique<PlayLogSource>(files_, zone_);
+    input->play_log->Open(ShortText(log));
+    if (input->play_log->failed()) {
+      const char* what = input->play_log->status() == StreamStatus::OpenFailed ? "open" : "read";
+      return Fail(kExitLog, std::string("cannot ") + what + " play log " + log + ": " +
+                                Reason(input->play_log->error_code()));
+    }
+    return kExitDone;
+  }
+  InputRead read = ReadHistoryInput(files_, log, encoder, zone_, &input->whole);
+  const std::string kind_name = InputKindName(read.kind);
   if (read.status == StreamStatus::OpenFailed) {
-    return Fail(kExitLog, "cannot open " + kind + " " + log + ": " + Reason(read.error_code));
+    return Fail(kExitLog, "cannot open " + kind_name + " " + log + ": " + Reason(read.error_code));
   }
   if (read.status != StreamStatus::Ok) {
-    return Fail(kExitLog, "cannot read " + kind + " " + log + ": " + Reason(read.error_code));
+    return Fail(kExitLog, "cannot read " + kind_name + " " + log + ": " + Reason(read.error_code));
   }
   if (read.damaged > 0) {
     const char* what =
         read.kind == InputKind::ListenBrainzArray ? " damaged listens of " : " damaged lines of ";
     *notes += "plogx: skipped " + std::to_string(read.damaged) + what + log + "\n";
   }
+  input->listens = std::make_unique<ListenPlaySource>(input->whole.plays);
   return kExitDone;
 }
 
@@ -405,37 +399,38 @@ int Run::Export(const ExportOptions& options) {
   ServiceLimits limits(*format, options.format, options.all_plays, system_.UtcSeconds());
   SinceMark since(limits, mark);
   ExportFormat& first = marked ? static_cast<ExportFormat&>(since) : limits;
-  PlayQueue queue(options, first, zone_);
+  PlayFilter plays(options, first);
   Progress progress(system_, log);
 
   first.Begin();
+  walk.Close();
+  CodePageEncoder encoder;
+  encoder.Load(code_page);  // TitleText took the same page
   std::string damage_notes;
-  if (options.logs.size() > 1 || kind != InputKind::PlayLog) {
-    walk.Close();
-    CodePageEncoder encoder;
-    encoder.Load(code_page);  // TitleText took the same page
-    std::vector<InputPlays> inputs(options.logs.size());
-    for (size_t i = 0; i < options.logs.size(); ++i) {
-      int failed = ReadInput(options.logs[i], encoder, &inputs[i], &damage_notes);
-      if (failed != kExitDone) return failed;
-    }
-    for (const ListenPlay& listen : MergeHistory(inputs)) {
-      if (!out.ok()) break;
-      queue.AddListen(listen);
-    }
-  } else {
-    PlayRecord record;
-    for (uint32_t records = 0; out.ok() && walk.Next(&record); ++records) {
-      if (records % 4096 == 0 && progress.active()) progress.Show(record.offset, walk.Size());
-      queue.AddRecord(record.stamp, record.title);
-    }
-    progress.Clear();
-    if (walk.status() == StreamStatus::AccessFailed) {
-      return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(walk.error_code()));
-    }
-    walk.Close();
+  std::vector<Input> inputs(options.logs.size());
+  MergedHistory history;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    int failed = ReadInput(options.logs[i], encoder, &inputs[i], &damage_notes);
+    if (failed != kExitDone) return failed;
+    history.Add(inputs[i].source(), inputs[i].whole.listen_log);
   }
-  queue.End();
+  // The progress of one play log, the case that may take long.
+  const PlayLogSource* shown = inputs.size() == 1 ? inputs[0].play_log.get() : nullptr;
+  const HistoryPlay* play;
+  for (uint32_t count = 0; out.ok() && history.Next(&play); ++count) {
+    if (count % 4096 == 0 && shown && progress.active()) {
+      progress.Show(shown->position(), shown->size());
+    }
+    plays.Add(*play);
+  }
+  progress.Clear();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const PlayLogSource* source = inputs[i].play_log.get();
+    if (source && source->failed()) {
+      return Fail(kExitLog,
+                  "cannot read play log " + options.logs[i] + ": " + Reason(source->error_code()));
+    }
+  }
   first.End();
   out.Flush();
   if (!out.ok()) {

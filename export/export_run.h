@@ -15,20 +15,24 @@
 //
 // Each log is a play log, a listen log, a scrobbler log or a ListenBrainz
 // export (export/history_input.h), known by its content, never by its name;
-// the damaged lines of each are counted on standard error. One play log is
-// read as it streams; anything else is merged into one history in UTC order,
-// each listen once (export/merged_history.h). No output or mark is ever one
-// of the logs. A CSV of logs among which is more than a play log has the
-// listen columns (csv_format.h).
+// the damaged lines of each are counted on standard error. The logs are
+// merged into one history in UTC order, each listen once
+// (export/merged_history.h); a single log comes out in UTC order too, and a
+// play log in order streams (export/play_log_source.h). No output or mark is
+// ever one of the logs. A CSV of logs among which is more than a play log has
+// the listen columns (csv_format.h).
 //
 // Which records are plays: a record with a title (not one of zero bytes only,
 // the fill of a mended record), whose stamp is a real date and time, on a
-// local date within --from and --to. A record that the next one follows in
-// less than --min-seconds seconds (by UTC) is left out. Every whole record
-// with a real stamp, a play or not, ends the play before it (its duration,
-// its skip test). A log that ends inside a record (the recorder may be
-// writing it) ends the run normally. --format listenbrainz then leaves out
-// what the service refuses unless --all-plays (export/service_limits.h).
+// local date within --from and --to. --min-seconds leaves out a play played
+// less than that many seconds where its input tells how long it was played
+// (a listen log), else one that what came next in its own input followed
+// within that time: for a play-log record the log's next record, in the
+// log's order, by UTC. Every whole record with a real stamp, a play or not,
+// ends the play before it (its duration, its skip test). A log that ends
+// inside a record (the recorder may be writing it) ends the run normally.
+// --format listenbrainz then leaves out what the service refuses unless
+// --all-plays (export/service_limits.h).
 //
 // With --since-mark MARK only the plays after the one MARK records go out
 // (export/since_mark.h); a complete export then gives MARK the mark of its

@@ -14,8 +14,10 @@ struct Play {
   PackedDateTime stamp = 0;      // as stored: the local time to two seconds
   WallClockTime local_time = 0;  // the stamp's local wall-clock time
   int64_t utc_time = 0;          // its Unix time
-  // Seconds from this play's stamp to the next record's; -1 for the last
-  // record of the log. May be negative when the clock was set back.
+  // Seconds from this play to what came next in its own input, in that
+  // input's order: the next record of its play log (a play or not), or the
+  // next listen of its input; -1 for the last. Negative where the clock was
+  // set back.
   int64_t seconds_to_next = -1;
   std::string_view stored_title;  // the title's bytes in the OEM code page, 1 to 255
   // The artist and title in UTF-8, whole, where the input kept them; where

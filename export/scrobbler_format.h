@@ -7,7 +7,8 @@
 // The artist and title are the input's own where it kept them, else the
 // stored title's split; the album is empty where not known. The duration is
 // the track's length in whole seconds (cut down) where known; otherwise the
-// time to the next record when that is at most 30 minutes, else 0
+// time to what came next in its input (Play::seconds_to_next) when that is
+// at most 30 minutes, else 0
 // (unknown). The rating is "S" for a listen the services count as skipped
 // (ServicesCountAsSkipped), "L" for every other. Tabs and line ends inside a
 // field become blanks (CR LF one blank). An unknown artist is written

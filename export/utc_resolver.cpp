@@ -1,9 +1,10 @@
 #include "export/utc_resolver.h"
 
-int64_t UtcResolver::ToUtc(WallClockTime local, int64_t previous) {
+int64_t UtcResolver::ToUtcByZone(WallClockTime local, int64_t previous) {
   int64_t day = local / kSecondsPerDay - (local % kSecondsPerDay < 0);
   if (day != day_) {
     day_ = day;
+    day_start_ = day * kSecondsPerDay;
     // No zone changes its offset twice within three days, so equal offsets a
     // day before and a day after the local day mean one offset all through.
     int64_t start = day * kSecondsPerDay;

@@ -22,7 +22,14 @@ class UtcResolver {
 
   // The Unix time of `local`; `previous` is the UTC moment of the play
   // before, or kNoPrevious.
-  int64_t ToUtc(WallClockTime local, int64_t previous);
+  int64_t ToUtc(WallClockTime local, int64_t previous) {
+    // Inline for a time of the day remembered when that day has one offset:
+    // nearly every record.
+    if (day_has_one_offset_ && local >= day_start_ && local - day_start_ < kSecondsPerDay) {
+      return local - day_offset_;
+    }
+    return ToUtcByZone(local, previous);
+  }
 
   // The local wall-clock time at the Unix time `utc`.
   WallClockTime ToLocal(int64_t utc);
@@ -30,10 +37,13 @@ class UtcResolver {
   static constexpr int64_t kNoPrevious = std::numeric_limits<int64_t>::min();
 
  private:
+  // ToUtc for a new day, or a day with a change of offset.
+  int64_t ToUtcByZone(WallClockTime local, int64_t previous);
   int64_t ResolveNearChange(WallClockTime local, int64_t previous);
 
   LocalZone& zone_;
   int64_t day_ = std::numeric_limits<int64_t>::min();  // the local day remembered
+  int64_t day_start_ = 0;                              // its first second
   bool day_has_one_offset_ = false;
   int32_t day_offset_ = 0;
   int64_t utc_day_ = std::numeric_limits<int64_t>::min();  // the UTC day remembered

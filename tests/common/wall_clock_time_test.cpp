@@ -25,7 +25,11 @@ TEST(WallClockTimeTest, OnlyRealDatesAndTimesHaveATime) {
       {{2026, 1, 1, 24, 0, 0}, nullptr},
       {{2026, 1, 1, 23, 60, 0}, nullptr},
       {{2026, 1, 1, 23, 59, 60}, nullptr},
+      {{2026, 1, 1, 23, 59, 58}, "2026-01-01T23:59:58"},  // the date before, now a real time
+      {{2026, 4, 30, 12, 0, 0}, "2026-04-30T12:00:00"},
   };
+  // One StampTimes sees the cases in turn, each date after the one before.
+  StampTimes times;
   for (const Case& c : kCases) {
     const DateTimeParts& p = c.parts;
     // Packed by hand: the fields are added, so an out-of-range one would spill.
@@ -34,12 +38,13 @@ TEST(WallClockTimeTest, OnlyRealDatesAndTimesHaveATime) {
                               p.minute << 5 | p.second / 2);
     SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour
                                     << ":" << p.minute << ":" << p.second);
-    std::optional<WallClockTime> time = StampTime(stamp);
-    ASSERT_EQ(time.has_value(), c.text != nullptr);
-    if (!time) continue;
-    std::string text;
-    AppendIsoTime(*time, &text);
-    EXPECT_EQ(text, c.text);
+    for (std::optional<WallClockTime> time : {StampTime(stamp), times.Of(stamp)}) {
+      ASSERT_EQ(time.has_value(), c.text != nullptr);
+      if (!time) continue;
+      std::string text;
+      AppendIsoTime(*time, &text);
+      EXPECT_EQ(text, c.text);
+    }
   }
 }
 

@@ -3,9 +3,11 @@
 // exit codes and their lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/listen_event.h"
@@ -433,15 +435,20 @@ TEST_F(PlogxTest, LocalTimesBecomeUtcByTheZonesRules) {
     if (!ProgramsRunInTimeZone(c.zone)) continue;
     ++zones_run;
     std::string log;
-    std::string expected = kCsvHeader;
+    std::vector<std::pair<std::string, std::string>> rows;  // by UTC time
     for (const Play& play : c.plays) {
       log += Record(play.local, "t");
       char local[32];
       snprintf(local, sizeof(local), "%04d-%02d-%02dT%02d:%02d:%02d", play.local.year,
                play.local.month, play.local.day, play.local.hour, play.local.minute,
                play.local.second);
-      expected += std::string(local) + "," + play.utc + ",,t,t\r\n";
+      rows.emplace_back(play.utc, std::string(local) + "," + play.utc + ",,t,t\r\n");
     }
+    // The export is in UTC order: Berlin's 02:30 in the gap comes after 03:10.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string expected = kCsvHeader;
+    for (const auto& row : rows) expected += row.second;
     ASSERT_TRUE(WriteWholeFile(log_, log));
     ProgramResult run = RunProgram("plogx", {log_});
     EXPECT_EQ(run.exit_code, 0);

@@ -719,4 +719,101 @@ TEST_F(ExportRunTest, EachInputTellsWhatItSkippedAndWhatItCouldNotRead) {
   }
 }
 
+std::string At(int hour, int minute, int second, const std::string& title) {
+  return RecordBytes(PackDateTime({2026, 1, 5, hour, minute, second}), title);
+}
+
+// `listen`: the listen columns, with their first comma, where the CSV has them.
+std::string CsvRow(const char* time, const char* artist, const char* title,
+                   const char* listen = "") {
+  return std::string("2026-01-05T") + time + ",2026-01-05T" + time + "Z," + artist + "," + title +
+         "," + artist + " - " + title + listen + "\r\n";
+}
+
+// The clock set back half an hour after Two: the log's order is not its time.
+const std::string kSetBackLog = At(12, 0, 0, "Artist - One") + At(12, 4, 0, "Artist - Two") +
+                                At(11, 30, 0, "Artist - Three") + At(11, 33, 0, "Artist - Four") +
+                                At(11, 50, 0, "Artist - Five");
+
+TEST_F(ExportRunTest, AClockSetBackComesOutInTimeOrder) {
+  files_.SetContents("play.log", kSetBackLog);
+  EXPECT_EQ(Run({"play.log"}), 0);
+  EXPECT_EQ(system_.out,
+            kCsvHeader + CsvRow("11:30:00", "Artist", "Three") +
+                CsvRow("11:33:00", "Artist", "Four") + CsvRow("11:50:00", "Artist", "Five") +
+                CsvRow("12:00:00", "Artist", "One") + CsvRow("12:04:00", "Artist", "Two"));
+  // A duration is the time until the recorder saw the next title: Two's is
+  // negative, Five's unknown, both 0.
+  NewSystem();
+  EXPECT_EQ(Run({"--format", "scrobbler", "play.log"}), 0);
+  EXPECT_EQ(system_.out,
+            "#AUDIOSCROBBLER/1.1\n#TZ/UTC\n#CLIENT/plog 1.0\n"
+            "Artist\t\tThree\t\t180\tL\t1767612600\t\n"
+            "Artist\t\tFour\t\t1020\tL\t1767612780\t\n"
+            "Artist\t\tFive\t\t0\tL\t1767613800\t\n"
+            "Artist\t\tOne\t\t240\tL\t1767614400\t\n"
+            "Artist\t\tTwo\t\t0\tL\t1767614640\t\n");
+  // So is the skip test: Three was followed within 200 s, Two by an earlier time.
+  NewSystem();
+  EXPECT_EQ(Run({"--min-seconds", "200", "--format", "play-log", "-o", "copy.log", "play.log"}), 0);
+  EXPECT_EQ(files_.Contents("copy.log"),
+            At(11, 33, 0, "Artist - Four") + At(11, 50, 0, "Artist - Five") +
+                At(12, 0, 0, "Artist - One") + At(12, 4, 0, "Artist - Two"));
+}
+
+TEST_F(ExportRunTest, AnInputOutOfOrderMergesInTimeOrder) {
+  files_.SetContents("set-back.log", kSetBackLog);
+  files_.SetContents("other.log", At(11, 45, 0, "Band - X") + At(12, 2, 0, "Band - Y"));
+  const std::string kMerged =
+      kCsvHeader + CsvRow("11:30:00", "Artist", "Three") + CsvRow("11:33:00", "Artist", "Four") +
+      CsvRow("11:45:00", "Band", "X") + CsvRow("11:50:00", "Artist", "Five") +
+      CsvRow("12:00:00", "Artist", "One") + CsvRow("12:02:00", "Band", "Y") +
+      CsvRow("12:04:00", "Artist", "Two");
+  for (const std::vector<std::string>& logs : std::vector<std::vector<std::string>>{
+           {"set-back.log", "other.log"}, {"other.log", "set-back.log"}}) {
+    SCOPED_TRACE(logs[0]);
+    NewSystem();
+    EXPECT_EQ(Run(logs), 0);
+    EXPECT_EQ(system_.out, kMerged);
+    EXPECT_EQ(system_.err, "");
+  }
+}
+
+// A play-log record is skipped by the time to its own log's next record, a
+// listen by the time it was played, or else by its own input's next listen.
+TEST_F(ExportRunTest, MinSecondsMeasuresEachPlayInItsOwnInput) {
+  files_.SetContents("play.log", At(12, 0, 0, "Artist - One") + At(12, 5, 0, "Artist - Two"));
+  ListenEvent song = Begun(kNoon + 20000, 0, "Other", "Song");
+  ListenEvent longer = Begun(kNoon + 180000, 0, "Other", "Long");
+  ListenEvent third = Begun(kNoon + 220000, 0, "Other", "Third");
+  std::string header;
+  EncodeListenHeader(&header);
+  files_.SetContents("listen.log",
+                     header + ListenLine(song) +
+                         ListenLine(Later(ListenEventKind::End, song.id, kNoon + 50000, 25000)) +
+                         ListenLine(longer) + ListenLine(third));
+  const std::string kOne = CsvRow("12:00:00", "Artist", "One", ",,,,");
+  const std::string kSong = CsvRow("12:00:20", "Other", "Song", ",,,25,mpv");
+  const std::string kLong = CsvRow("12:03:00", "Other", "Long", ",,,,mpv");
+  const std::string kThird = CsvRow("12:03:40", "Other", "Third", ",,,,mpv");
+  const std::string kTwo = CsvRow("12:05:00", "Artist", "Two", ",,,,");
+  struct Case {
+    const char* min_seconds;
+    std::string rows;
+  };
+  const Case kCases[] = {
+      {"0", kOne + kSong + kLong + kThird + kTwo},
+      {"30", kOne + kLong + kThird + kTwo},  // Song was played 25 s
+      {"41", kOne + kThird + kTwo},          // Long was followed by Third in 40 s
+      {"301", kThird + kTwo},                // One was followed by Two in 300 s
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.min_seconds);
+    NewSystem();
+    EXPECT_EQ(Run({"--code-page", "437", "--min-seconds", c.min_seconds, "play.log", "listen.log"}),
+              0);
+    EXPECT_EQ(system_.out, kCsvListenHeader + c.rows);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/listen_line.h"
 #include "common/packed_date_time.h"
 #include "common/wall_clock_time.h"
+#include "export/listen_play_source.h"
 #include "export/merged_history.h"
 #include "tests/export/export_fakes.h"
 #include "tests/support/memory_file_system.h"
@@ -181,6 +183,20 @@ std::string Lines(const std::vector<ListenPlay>& history) {
   return lines;
 }
 
+// The inputs merged into one history as a run merges them.
+std::vector<ListenPlay> Merged(std::vector<InputPlays>& inputs) {
+  std::vector<std::unique_ptr<ListenPlaySource>> sources;
+  MergedHistory history;
+  for (InputPlays& input : inputs) {
+    sources.push_back(std::make_unique<ListenPlaySource>(input.plays));
+    history.Add(*sources.back(), input.listen_log);
+  }
+  std::vector<ListenPlay> plays;
+  const HistoryPlay* play;
+  while (history.Next(&play)) plays.push_back(play->play);
+  return plays;
+}
+
 // The same ten plays as a play log, its listen log, a scrobbler log and a
 // ListenBrainz export of each kind, merged in every combination and order:
 // each listen once, its text wherever an input other than a play log holds
@@ -243,7 +259,7 @@ TEST(HistoryInputTest, EveryCombinationOfTheTenPlaysIsOneHistory) {
         EXPECT_EQ(read.status, StreamStatus::Ok);
         EXPECT_EQ(read.damaged, 0);
       }
-      EXPECT_EQ(Lines(MergeHistory(inputs)), subset == 1 ? kPlayLogAlone : kHistory);
+      EXPECT_EQ(Lines(Merged(inputs)), subset == 1 ? kPlayLogAlone : kHistory);
     }
   }
 }
@@ -268,7 +284,7 @@ TEST(HistoryInputTest, TextsTellListensApartThatStoredTitlesDoNot) {
   std::vector<InputPlays> inputs(2);
   ReadHistoryInput(files, ".scrobbler.log", encoder, zone, &inputs[0]);
   ReadHistoryInput(files, "listens.jsonl", encoder, zone, &inputs[1]);
-  EXPECT_EQ(Lines(MergeHistory(inputs)),
+  EXPECT_EQ(Lines(Merged(inputs)),
             "1970-01-01T00:16:40 1000 A / \xE6\x97\xA5\xE6\x9C\xAC [A - ??]  -1\n"
             "1970-01-01T00:16:42 1002 A / \xE4\xB8\xAD\xE5\x9B\xBD [A - ??]  -1\n"
             "1970-01-01T00:33:20 2000  / B - C [B - C]  -1\n");
