@@ -45,24 +45,6 @@ IoResult FirstPieceHoldsAListen(FileSystem& files, const std::string& name, Piec
   return read;
 }
 
-// The plays of a play log, each record's local time made UTC in turn.
-void ReadPlayLog(RecordWalk& walk, LocalZone& zone, std::vector<ListenPlay>* plays) {
-  UtcResolver resolver(zone);
-  int64_t previous = UtcResolver::kNoPrevious;
-  PlayRecord record;
-  while (walk.Next(&record)) {
-    std::optional<WallClockTime> local = StampTime(record.stamp);
-    if (!local) continue;
-    previous = resolver.ToUtc(*local, previous);
-    if (!NamesAPlay(record.title)) continue;
-    ListenPlay play;
-    play.utc_time = previous;
-    play.local_time = *local;
-    play.stored_title = std::string(record.title);
-    plays->push_back(std::move(play));
-  }
-}
-
 }  // namespace
 
 IoResult KnowInput(FileSystem& files, const std::string& name, InputKind* kind) {
@@ -111,6 +93,7 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
     outcome.error_code = walk.error_code();
     return outcome;
   }
+  walk.Close();
   IoResult known = KnowInput(files, name, &outcome.kind);
   if (!known.ok) {
     outcome.status = StreamStatus::AccessFailed;
@@ -118,15 +101,7 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
     return outcome;
   }
   input->listen_log = outcome.kind == InputKind::ListenLog;
-  if (outcome.kind == InputKind::PlayLog) {
-    ReadPlayLog(walk, zone, &input->plays);
-    if (walk.status() == StreamStatus::AccessFailed) {
-      outcome.status = StreamStatus::AccessFailed;
-      outcome.error_code = walk.error_code();
-    }
-    return outcome;
-  }
-  walk.Close();
+  if (outcome.kind == InputKind::PlayLog) return outcome;  // PlayLogSource streams it
   StreamStatus status = StreamStatus::Ok;
   if (outcome.kind == InputKind::ListenLog) {
     ListenLogReader reader(files);

@@ -47,9 +47,10 @@ struct InputRead {
   int64_t damaged = 0;
 };
 
-// Every play of the input `name` into `*input`, in the input's order: a play
-// log's plays with their UTC times by `zone`'s rules, the others' listens
-// with their stored titles by `encoder`.
+// Every listen of the input `name` into `*input`, in the input's order, with
+// their stored titles by `encoder` and, where only local times are given,
+// their UTC times by `zone`'s rules. A play log is only known, not read: it
+// may be of any size, and PlayLogSource streams it (export/play_log_source.h).
 InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
                            const CodePageEncoder& encoder, LocalZone& zone, InputPlays* input);
 

@@ -13,6 +13,7 @@
 #include "common/wall_clock_time.h"
 #include "export/listen_play_source.h"
 #include "export/merged_history.h"
+#include "export/play_log_source.h"
 #include "tests/export/export_fakes.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
@@ -184,17 +185,35 @@ std::string Lines(const std::vector<ListenPlay>& history) {
 }
 
 // The inputs merged into one history as a run merges them.
-std::vector<ListenPlay> Merged(std::vector<InputPlays>& inputs) {
-  std::vector<std::unique_ptr<ListenPlaySource>> sources;
+std::vector<ListenPlay> Merged(std::vector<std::unique_ptr<PlaySource>>& sources,
+                               const std::vector<InputPlays>& inputs) {
   MergedHistory history;
-  for (InputPlays& input : inputs) {
-    sources.push_back(std::make_unique<ListenPlaySource>(input.plays));
-    history.Add(*sources.back(), input.listen_log);
-  }
+  for (size_t i = 0; i < sources.size(); ++i) history.Add(*sources[i], inputs[i].listen_log);
   std::vector<ListenPlay> plays;
   const HistoryPlay* play;
   while (history.Next(&play)) plays.push_back(play->play);
   return plays;
+}
+
+// Each input read as a run reads it: a play log streamed, the others whole.
+std::vector<ListenPlay> Merged(FileSystem& files, const std::vector<std::string>& names,
+                               const CodePageEncoder& encoder, LocalZone& zone) {
+  std::vector<InputPlays> inputs(names.size());
+  std::vector<std::unique_ptr<PlaySource>> sources;
+  for (size_t i = 0; i < names.size(); ++i) {
+    InputRead read = ReadHistoryInput(files, names[i], encoder, zone, &inputs[i]);
+    EXPECT_EQ(read.status, StreamStatus::Ok) << names[i];
+    EXPECT_EQ(read.damaged, 0) << names[i];
+    if (read.kind == InputKind::PlayLog) {
+      auto log = std::make_unique<PlayLogSource>(files, zone);
+      log->Open(ShortText(names[i]));
+      EXPECT_EQ(log->status(), StreamStatus::Ok) << names[i];
+      sources.push_back(std::move(log));
+    } else {
+      sources.push_back(std::make_unique<ListenPlaySource>(inputs[i].plays));
+    }
+  }
+  return Merged(sources, inputs);
 }
 
 // The same ten plays as a play log, its listen log, a scrobbler log and a
@@ -253,13 +272,7 @@ TEST(HistoryInputTest, EveryCombinationOfTheTenPlaysIsOneHistory) {
       std::string trace;
       for (const std::string& name : names) trace += name + " ";
       SCOPED_TRACE(trace);
-      std::vector<InputPlays> inputs(names.size());
-      for (size_t i = 0; i < names.size(); ++i) {
-        InputRead read = ReadHistoryInput(files, names[i], encoder, zone, &inputs[i]);
-        EXPECT_EQ(read.status, StreamStatus::Ok);
-        EXPECT_EQ(read.damaged, 0);
-      }
-      EXPECT_EQ(Lines(Merged(inputs)), subset == 1 ? kPlayLogAlone : kHistory);
+      EXPECT_EQ(Lines(Merged(files, names, encoder, zone)), subset == 1 ? kPlayLogAlone : kHistory);
     }
   }
 }
@@ -281,10 +294,7 @@ TEST(HistoryInputTest, TextsTellListensApartThatStoredTitlesDoNot) {
   CodePageEncoder encoder;
   ASSERT_TRUE(encoder.Load(437));
   ScriptedZone zone(0);
-  std::vector<InputPlays> inputs(2);
-  ReadHistoryInput(files, ".scrobbler.log", encoder, zone, &inputs[0]);
-  ReadHistoryInput(files, "listens.jsonl", encoder, zone, &inputs[1]);
-  EXPECT_EQ(Lines(Merged(inputs)),
+  EXPECT_EQ(Lines(Merged(files, {".scrobbler.log", "listens.jsonl"}, encoder, zone)),
             "1970-01-01T00:16:40 1000 A / \xE6\x97\xA5\xE6\x9C\xAC [A - ??]  -1\n"
             "1970-01-01T00:16:42 1002 A / \xE4\xB8\xAD\xE5\x9B\xBD [A - ??]  -1\n"
             "1970-01-01T00:33:20 2000  / B - C [B - C]  -1\n");
