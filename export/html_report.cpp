@@ -11,8 +11,6 @@ namespace {
 constexpr char kWeekdays[7][4] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 constexpr char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-// An album's key: its name, this byte, then its artist's stored bytes.
-constexpr char kAlbumArtist = '\x1F';
 
 // 1234567 as "1,234,567".
 std::string Grouped(int64_t value) {
@@ -133,6 +131,7 @@ void HtmlReport::Add(const Play& play) {
   Held& held = held_.Take([this](const Held& oldest) { Count(oldest); });
   held.title.Set(play.stored_title, titles_.HashOf(play.stored_title));
   TitleParts parts = SplitTitle(play.stored_title);
+  if (play.text_known) names_.Remember(play, parts);
   held.artist_length = static_cast<uint8_t>(parts.artist.size());
   held.artist_hash = parts.artist.empty() ? 0 : artists_.HashOf(parts.artist);
   held.year = static_cast<int16_t>(day_.year);
@@ -141,7 +140,7 @@ void HtmlReport::Add(const Play& play) {
   held.album = TitleIndex::kNoItem;
   if (!play.album.empty()) {
     std::string key(play.album.substr(0, 128));
-    key.push_back(kAlbumArtist);
+    key.push_back(ShownNames::kAlbumArtist);
     key.append(parts.artist.substr(0, 255 - key.size()));
     held.album = albums_.Count(key, play.stamp, day_.year);
   }
@@ -155,12 +154,15 @@ void HtmlReport::Add(const Play& play) {
 
 void HtmlReport::Count(const Held& play) {
   std::string_view title = play.title.view();
+  size_t known_titles = titles_.size();
   Recent recent{play.day, play.stamp, titles_.Count(title, play.title.hash, play.stamp, play.year),
                 TitleIndex::kNoItem, play.album};
   if (play.artist_length > 0) {
     recent.artist = artists_.Count(title.substr(0, play.artist_length), play.artist_hash,
                                    play.stamp, play.year);
   }
+  range_.Add(recent.title, titles_.size() > known_titles, recent.artist, play.artist_length,
+             play.album, play.day, play.stamp);
   if (play.day <= latest_day_ - kRecentDays) return;
   recent_.push_back(recent);
   while (recent_.front().day <= latest_day_ - kRecentDays) recent_.pop_front();
@@ -186,18 +188,20 @@ HtmlReport::Period HtmlReport::PeriodOf(int32_t first_day, int32_t last_day) con
   return period;
 }
 
-void HtmlReport::AppendStored(std::string_view stored) {
+void HtmlReport::AppendShown(Keys keys, std::string_view key) {
   utf8_.clear();
-  text_.AppendUtf8(stored, &utf8_);
-  AppendEscaped(utf8_, &out_.text());
-}
-
-void HtmlReport::AppendAlbum(std::string_view key) {
-  size_t split = key.find(kAlbumArtist);
-  AppendEscaped(key.substr(0, split), &out_.text());
-  if (split + 1 < key.size()) {
+  if (keys == Keys::Titles) names_.AppendTitle(key, &utf8_);
+  if (keys == Keys::Artists) names_.AppendArtist(key, &utf8_);
+  if (keys != Keys::Albums) {
+    AppendEscaped(utf8_, &out_.text());
+    return;
+  }
+  ShownNames::AlbumParts album = ShownNames::SplitAlbum(key);
+  AppendEscaped(album.name, &out_.text());
+  if (!album.artist.empty()) {
     out_.text().append(" <span class=\"none\">by ");
-    AppendStored(key.substr(split + 1));
+    names_.AppendArtist(album.artist, &utf8_);
+    AppendEscaped(utf8_, &out_.text());
     out_.text().append("</span>");
   }
 }
@@ -303,7 +307,7 @@ void HtmlReport::WriteYear(int year) {
       .append(DateOf(last))
       .append("\"></div>\n");
   WriteTopLists(titles->top, artist_year.top, album_year.top);
-  WriteTopList("New artists of the year", artist_year.new_top, false);
+  WriteTopList("New artists of the year", artist_year.new_top, Keys::Artists);
   page.append("</section>\n");
   out_.Written();
 }
@@ -372,7 +376,7 @@ void HtmlReport::WriteMonthChart() {
 }
 
 void HtmlReport::WriteTopList(const char* heading, const std::vector<CountedKey>& rows,
-                              bool albums) {
+                              Keys keys) {
   std::string& page = out_.text();
   page.append("<section>\n<h3>").append(heading).append("</h3>\n");
   if (rows.empty()) {
@@ -386,11 +390,7 @@ void HtmlReport::WriteTopList(const char* heading, const std::vector<CountedKey>
     snprintf(piece, sizeof(piece), "<tr><td class=\"rank\">%zu</td><td class=\"name\"><div>",
              i + 1);
     page.append(piece);
-    if (albums) {
-      AppendAlbum(rows[i].key);
-    } else {
-      AppendStored(rows[i].key);
-    }
+    AppendShown(keys, rows[i].key);
     int64_t plays = rows[i].plays;
     snprintf(piece, sizeof(piece),
              "</div></td><td class=\"count\">%s</td><td class=\"bar\"><span style=\"width:%.1f%%\" "
@@ -407,10 +407,10 @@ void HtmlReport::WriteTopLists(const std::vector<CountedKey>& titles,
                                const std::vector<CountedKey>& artists,
                                const std::vector<CountedKey>& albums) {
   out_.Append("<div class=\"columns\">\n");
-  WriteTopList("Top titles", titles, false);
-  WriteTopList("Top artists", artists, false);
+  WriteTopList("Top titles", titles, Keys::Titles);
+  WriteTopList("Top artists", artists, Keys::Artists);
   // Albums only where the plays tell them.
-  if (albums_.size() > 0) WriteTopList("Top albums", albums, true);
+  if (albums_.size() > 0) WriteTopList("Top albums", albums, Keys::Albums);
   out_.Append("</div>\n");
 }
 
@@ -514,6 +514,7 @@ void HtmlReport::End() {
         "\"></label><label>Last day <input type=\"date\" name=\"to\" value=\"" +
         DateOf(latest_day_) + "\"></label></form>\n<div class=\"result\"></div>\n</section>\n");
     WriteDays();
+    range_.Write(titles_, artists_, albums_, names_, out_);
     out_.Append(kPageScript);
   }
   out_.Append(

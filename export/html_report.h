@@ -8,12 +8,14 @@
 // artists and albums, plays by weekday and hour), the last 30 days up to the
 // last play, each year (its figures with the new artists and the busiest day,
 // a calendar of its days, its top lists and its new artists), and a range of
-// days chosen on the page (counted by the script from the plays per day).
+// days chosen on the page (its figures, calendar and top lists counted by the
+// script from the plays per day and every play's title, export/range_plays.h).
 // Albums are shown where the plays tell them, hours listened where they tell
-// how long they played.
+// how long they played; a listen that kept its artist and title as the player
+// gave them shows that text (export/shown_names.h).
 //
-// Memory: one counter per distinct title, artist and album, the plays of one
-// day, and the plays of the last 30 days, whatever the log's length.
+// Memory: one counter per distinct title, artist and album, the plays of the
+// last 30 days, and four bytes a play for the range's top lists.
 #ifndef PLOG_EXPORT_HTML_REPORT_H_
 #define PLOG_EXPORT_HTML_REPORT_H_
 
@@ -26,6 +28,8 @@
 
 #include "export/export_format.h"
 #include "export/play_counts.h"
+#include "export/range_plays.h"
+#include "export/shown_names.h"
 #include "tally/hold_back.h"
 
 class HtmlReport : public ExportFormat {
@@ -35,7 +39,7 @@ class HtmlReport : public ExportFormat {
   // What every page begins with: its head up to the generator's name.
   static const std::string_view kOpening;
 
-  HtmlReport(const TitleText& text, OutputBuffer& out) : text_(text), out_(out) {}
+  HtmlReport(const TitleText& text, OutputBuffer& out) : names_(text), out_(out) {}
 
   void Add(const Play& play) override;
   void End() override;
@@ -73,16 +77,16 @@ class HtmlReport : public ExportFormat {
   void WriteRecent();
   void WriteYear(int year);
   void WriteMonthChart();
-  void WriteTopList(const char* heading, const std::vector<CountedKey>& rows, bool albums);
+  enum class Keys { Titles, Artists, Albums };
+  void WriteTopList(const char* heading, const std::vector<CountedKey>& rows, Keys keys);
   void WriteTopLists(const std::vector<CountedKey>& titles, const std::vector<CountedKey>& artists,
                      const std::vector<CountedKey>& albums);
   void WriteHeatMap();
   void WriteDays();
-  void AppendStored(std::string_view stored);
-  void AppendAlbum(std::string_view key);
+  void AppendShown(Keys keys, std::string_view key);
   int32_t PlaysOn(int32_t day) const;
 
-  const TitleText& text_;
+  ShownNames names_;
   OutputBuffer& out_;
   int64_t plays_ = 0;
   WallClockTime first_ = 0;
@@ -106,6 +110,7 @@ class HtmlReport : public ExportFormat {
   std::deque<Recent> recent_;    // the plays within 30 days of the latest
   int32_t latest_day_ = 0;
   int64_t heat_[7][24] = {};  // Monday first, hour of the local time
+  RangePlays range_;
   std::string utf8_;
 };
 

@@ -89,7 +89,9 @@ footer { color: var(--muted); font-size: 0.85em; margin-top: 2em; }
 
 // Plain script, run once the page is read. The plays per day come from the
 // element #days: {"first": the first day's number (days since 1970), "plays":
-// [plays a day], "ms": [milliseconds played a day, only where known]}.
+// [plays a day], "ms": [milliseconds played a day, only where known]}; every
+// play's title and album from #plays (export/range_plays.h), read the first
+// time a range is counted.
 constexpr char kScript[] = R"(<script>
 (function () {
   'use strict';
@@ -145,6 +147,148 @@ constexpr char kScript[] = R"(<script>
       box.appendChild(cell);
     }
   }
+  // The plays in order, from #plays: each play's title and album, each
+  // title's artist, and where each day's plays begin.
+  var plays = null;
+  function readPlays() {
+    if (plays) return plays;
+    plays = JSON.parse(document.getElementById('plays').textContent);
+    var digit = new Int32Array(128);
+    '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_'.split('').forEach(
+        function (c, i) { digit[c.charCodeAt(0)] = i; });
+    function numbers(text, count) {
+      var out = new Int32Array(count), width = count ? text.length / count : 1, at = 0;
+      for (var i = 0; i < count; ++i) {
+        var n = 0;
+        for (var j = 0; j < width; ++j) n = n * 64 + digit[text.charCodeAt(at++)];
+        out[i] = n;
+      }
+      return out;
+    }
+    var starts = new Int32Array(data.plays.length + 1);
+    for (var i = 0; i < data.plays.length; ++i) starts[i + 1] = starts[i] + data.plays[i];
+    var count = starts[data.plays.length];
+    plays.starts = starts;
+    plays.seq = numbers(plays.seq, count);
+    plays.by = numbers(plays.by, plays.titles.length);
+    plays.album = plays.album ? numbers(plays.album, count) : null;
+    // Each artist's first play, which makes it new in a range that holds it.
+    plays.firstOf = new Int32Array(plays.artists.length).fill(-1);
+    for (var i = count - 1; i >= 0; --i) {
+      var artist = plays.by[plays.seq[i]] - 1;
+      if (artist >= 0) plays.firstOf[artist] = i;
+    }
+    // Plays of one stamp: the first of the run stands for them all, and their
+    // keys' order comes from the page (titles, artists, albums).
+    plays.group = null;
+    if (plays.ties.length) {
+      plays.group = new Int32Array(count);
+      plays.rank = [new Int32Array(count), new Int32Array(count), new Int32Array(count)];
+      for (var i = 0; i < count; ++i) plays.group[i] = i;
+      for (var t = 0; t < plays.ties.length;) {
+        var first = plays.ties[t], length = plays.ties[t + 1];
+        t += 2;
+        for (var p = first; p < first + length; ++p, t += 3) {
+          plays.group[p] = first;
+          for (var k = 0; k < 3; ++k) plays.rank[k][p] = plays.ties[t + k];
+        }
+      }
+    }
+    return plays;
+  }
+  // One kind of key counted over a range: its keys in order of first play in
+  // the range, the plays of each and the place of its last play.
+  function Counted(size, kind) {
+    this.keys = [];
+    this.plays = new Int32Array(size);
+    this.last = new Int32Array(size);
+    this.kind = kind;
+  }
+  Counted.prototype.add = function (key, at) {
+    if (this.plays[key]++ === 0) this.keys.push(key);
+    this.last[key] = at;
+  };
+  // Most plays first; among equals the one played last, then by bytes.
+  Counted.prototype.before = function (a, b) {
+    if (this.plays[a] !== this.plays[b]) return this.plays[a] > this.plays[b];
+    var p = readPlays(), la = this.last[a], lb = this.last[b];
+    if (!p.group) return la > lb;
+    if (p.group[la] !== p.group[lb]) return p.group[la] > p.group[lb];
+    return p.rank[this.kind][la] < p.rank[this.kind][lb];
+  };
+  Counted.prototype.top = function (keys) {
+    var top = [], self = this, rows = 25;
+    keys.forEach(function (key) {
+      if (top.length === rows && !self.before(key, top[rows - 1])) return;
+      var at = top.length;
+      while (at > 0 && self.before(key, top[at - 1])) --at;
+      top.splice(at, 0, key);
+      if (top.length > rows) top.pop();
+    });
+    return top;
+  };
+  function tally(from, to) {
+    var p = readPlays(), days = data.plays.length;
+    var lo = p.starts[Math.max(0, Math.min(days, from - data.first))];
+    var hi = p.starts[Math.max(0, Math.min(days, to + 1 - data.first))];
+    var t = {titles: new Counted(p.titles.length, 0), artists: new Counted(p.artists.length, 1),
+             albums: new Counted(p.albums.length, 2)};
+    for (var i = lo; i < hi; ++i) {
+      var title = p.seq[i], artist = p.by[title] - 1;
+      t.titles.add(title, i);
+      if (artist >= 0) t.artists.add(artist, i);
+      if (p.album && p.album[i] > 0) t.albums.add(p.album[i] - 1, i);
+    }
+    t.news = t.artists.keys.filter(function (artist) { return p.firstOf[artist] >= lo; });
+    return t;
+  }
+  function list(heading, counted, keys, show) {
+    var section = make('section');
+    section.appendChild(make('h3', '', heading));
+    if (!keys.length) {
+      section.appendChild(make('p', 'none', 'None in this period.'));
+      return section;
+    }
+    var table = make('table', 'top'), most = counted.plays[keys[0]];
+    keys.forEach(function (key, i) {
+      var row = make('tr'), name = make('td', 'name'), shown = make('div');
+      var bar = make('td', 'bar'), length = make('span'), n = counted.plays[key];
+      row.appendChild(make('td', 'rank', String(i + 1)));
+      show(key, shown);
+      name.appendChild(shown);
+      row.appendChild(name);
+      row.appendChild(make('td', 'count', grouped(n)));
+      length.style.width = (100 * n / most).toFixed(1) + '%';
+      length.title = grouped(n) + ' plays';
+      bar.appendChild(length);
+      row.appendChild(bar);
+      table.appendChild(row);
+    });
+    section.appendChild(table);
+    return section;
+  }
+  function topLists(t) {
+    var p = readPlays(), columns = make('div', 'columns');
+    function artist(key, box) { box.textContent = p.artists[key]; }
+    columns.appendChild(list('Top titles', t.titles, t.titles.top(t.titles.keys),
+                             function (key, box) {
+      var by = p.by[key] - 1;
+      box.textContent = by >= 0 ? p.artists[by] + ' - ' + p.titles[key] : p.titles[key];
+    }));
+    columns.appendChild(list('Top artists', t.artists, t.artists.top(t.artists.keys), artist));
+    if (p.albums.length) {
+      columns.appendChild(list('Top albums', t.albums, t.albums.top(t.albums.keys),
+                               function (key, box) {
+        var album = p.albums[key];
+        box.textContent = album[0];
+        if (album[1]) {
+          box.appendChild(document.createTextNode(' '));
+          box.appendChild(make('span', 'none', 'by ' + album[1]));
+        }
+      }));
+    }
+    return [columns, list('New artists of the range', t.artists, t.artists.top(t.news), artist)];
+  }
   var boxes = document.querySelectorAll('.calendar[data-from]');
   for (var i = 0; i < boxes.length; ++i) {
     calendar(boxes[i], dayOf(boxes[i].dataset.from), dayOf(boxes[i].dataset.to));
@@ -178,12 +322,17 @@ constexpr char kScript[] = R"(<script>
     }
     figure('Plays', grouped(plays));
     figure('Days with plays', grouped(days));
-    if (data.ms) figure('Hours listened', grouped(Math.round(ms / 3600000)));
+    if (data.ms && ms > 0) figure('Hours listened', grouped(Math.round(ms / 3600000)));
     if (busiest >= 0) figure('Busiest day', text(busiest), grouped(at(data.plays, busiest)) + ' plays');
+    var t = tally(from, to);
+    figure('Distinct titles', grouped(t.titles.keys.length));
+    figure('Distinct artists', grouped(t.artists.keys.length));
+    figure('New artists', grouped(t.news.length));
     out.appendChild(figures);
     var box = make('div', 'calendar');
     out.appendChild(box);
     calendar(box, from, to);
+    topLists(t).forEach(function (e) { out.appendChild(e); });
   }
   form.addEventListener('input', count);
   var links = document.querySelectorAll('nav.periods a');

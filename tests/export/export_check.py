@@ -26,6 +26,7 @@ import datetime
 import html.parser
 import json
 import random
+import re
 import struct
 import sys
 import zlib
@@ -45,10 +46,52 @@ def pack(t):
     return struct.pack('<I', (date << 16) | time)
 
 
+def shown(stored):
+    """A stored title's bytes as the page shows them: control characters as blanks."""
+    return ''.join(' ' if ord(c) < 0x20 or ord(c) == 0x7f else c for c in stored.decode('cp437'))
+
+
+def artist_of(title):
+    artist, dash, rest = title.partition(b' - ')
+    return artist if dash and artist and rest else None
+
+
+def range_shown(plays, first, last):
+    """The figures and top lists (titles, artists, new artists) the page shows for the plays,
+    (date, title) in order, of the days first to last."""
+    chosen = [(at, day, title) for at, (day, title) in enumerate(plays) if first <= day <= last]
+    begin = chosen[0][0] if chosen else len(plays)
+    first_of = {}
+    for at, (_, title) in enumerate(plays):
+        first_of.setdefault(artist_of(title), at)
+    titles, artists = {}, {}
+    for at, _, title in chosen:
+        titles[title] = (titles.get(title, (0,))[0] + 1, at)
+        if artist_of(title):
+            artists[artist_of(title)] = (artists.get(artist_of(title), (0,))[0] + 1, at)
+    news = {artist: n for artist, n in artists.items() if first_of[artist] >= begin}
+
+    def top(counts):  # most plays first, then the one played last
+        ranked = sorted(counts.items(), key=lambda item: (-item[1][0], -item[1][1]))
+        return [[shown(key), '{:,}'.format(n)] for key, (n, _) in ranked[:25]]
+    on_day = {}
+    for _, day, _ in chosen:
+        on_day[day] = on_day.get(day, 0) + 1
+    figures = {'Plays': '{:,}'.format(len(chosen)), 'Days with plays': str(len(on_day))}
+    if on_day:
+        busiest = max(on_day.values())
+        figures['Busiest day'] = '%s%d plays' % (
+            min(day for day, n in on_day.items() if n == busiest).isoformat(), busiest)
+    figures.update({'Distinct titles': '{:,}'.format(len(titles)),
+                    'Distinct artists': '{:,}'.format(len(artists)),
+                    'New artists': '{:,}'.format(len(news))})
+    return {'figures': figures, 'lists': [top(titles), top(artists), top(news)]}
+
+
 def make_log(log, expected):
     rnd = random.Random(7)
     t = datetime.datetime(2025, 11, 3, 8, 0, 0)
-    counts, days, years, in_range = {}, set(), {}, []
+    counts, days, years, plays = {}, set(), {}, []
     with open(log, 'wb') as f:
         for _ in range(3000):
             t += datetime.timedelta(seconds=rnd.randint(120, 30000))
@@ -57,13 +100,14 @@ def make_log(log, expected):
             counts[title] = counts.get(title, 0) + 1
             days.add(t.date())
             years[t.year] = years.get(t.year, 0) + 1
-            if RANGE[0] <= t.date().isoformat() <= RANGE[1]:
-                in_range.append(t.date())
-    on_day = {day: in_range.count(day) for day in in_range}
-    busiest = max(on_day.values())
-    busiest_day = min(day for day, n in on_day.items() if n == busiest)
+            plays.append((t.date(), title))
     top = sorted(counts.items(), key=lambda item: -item[1])
     artists = {title.split(b' - ')[0] for title in counts if b' - ' in title}
+    # Three months, the busiest of their days alone, and days before the first play.
+    ranges = {'asked': RANGE}
+    asked = range_shown(plays, *(datetime.date.fromisoformat(day) for day in RANGE))
+    day = asked['figures']['Busiest day'][:10]
+    ranges.update({'day': (day, day), 'empty': ('2025-01-01', '2025-01-31')})
     json.dump({'figures': {'Plays': '{:,}'.format(3000),
                            'Distinct titles': str(len(counts)),
                            'Distinct artists': str(len(artists)),
@@ -71,9 +115,10 @@ def make_log(log, expected):
                            'Days with plays': '{:,}'.format(len(days))},
                'top': [[title.decode('cp437'), '{:,}'.format(n)] for title, n in top[:3]],
                'years': {str(year): '{:,}'.format(n) for year, n in years.items()},
-               'range': {'Plays': '{:,}'.format(len(in_range)),
-                         'Days with plays': str(len(set(in_range))),
-                         'Busiest day': '%s%d plays' % (busiest_day.isoformat(), busiest)}},
+               'checks': ','.join('%s:%s..%s' % (name, *ends) for name, ends in ranges.items()),
+               'ranges': {name: range_shown(plays, *(datetime.date.fromisoformat(end)
+                                                     for end in ends))
+                          for name, ends in ranges.items()}},
               open(expected, 'w'))
 
 
@@ -179,15 +224,16 @@ def check_page(expected, *views):
         for i, row in enumerate(want['top'] if view == 0 else ()):
             if i >= len(page.rows) or page.rows[i] != row:
                 failures.append(where + 'top row %d: %r, not %r' % (i + 1, page.rows[i:i + 1], row))
-        if view == 0 and (page.scripts != 3 or page.fetched or page.svgs < 2):
+        if view == 0 and (page.scripts != 4 or page.fetched or page.svgs < 2):
             failures.append(where + '%d scripts, %d things fetched and %d charts'
                             % (page.scripts, page.fetched, page.svgs))
-        periods = measured['periods']
+        periods, ranges = measured['periods'], measured['range']
         for year, plays in want['years'].items():
             shown = periods.get('y' + year, {}).get('figures', {}).get('Plays')
             if shown != plays:
                 failures.append(where + 'plays of %s: %r, not %r' % (year, shown, plays))
-        for name, period in sorted(periods.items()):
+        laid_out = list(periods.items()) + [('range ' + name, m) for name, m in ranges.items()]
+        for name, period in sorted(laid_out):
             if period['lines'] > 2:
                 failures.append(where + '%s: a title on %d lines' % (name, period['lines']))
             if period['smallest'] < 12:
@@ -195,15 +241,26 @@ def check_page(expected, *views):
                                                           period['smallest']))
             if period['overlaps']:
                 failures.append(where + '%s: labels overlap: %s' % (name, period['overlaps']))
-            if name.startswith('y') and period['cells'] < 365:
+            if re.fullmatch(r'(range )?y[0-9]+', name) and period['cells'] < 365:
                 failures.append(where + '%s: a calendar of %d days' % (name, period['cells']))
         if periods['all']['labels'] < 3:
             failures.append(where + 'all time: %d axis labels' % periods['all']['labels'])
-        if view == 0:
-            if measured['range'] != want['range']:
-                failures.append(where + 'range %r, not %r' % (measured['range'], want['range']))
-            if measured['range_cells'] != 90:
-                failures.append(where + 'range: a calendar of %d days' % measured['range_cells'])
+        for name, shown_range in sorted(want['ranges'].items()):
+            got = ranges.get(name, {})
+            for part in ('figures', 'lists'):
+                if got.get(part) != shown_range[part]:
+                    failures.append(where + 'range %s: %s %r, not %r' % (
+                        name, part, got.get(part), shown_range[part]))
+        if ranges.get('asked', {}).get('cells') != 90:
+            failures.append(where + 'range: a calendar of %r days'
+                            % ranges.get('asked', {}).get('cells'))
+        # A year chosen as a range shows what the year's own section shows.
+        for year in want['years']:
+            as_range, own = ranges.get('y' + year, {}), periods['y' + year]
+            for part in ('figures', 'lists'):
+                if as_range.get(part) != own[part]:
+                    failures.append(where + '%s as a range: %s %r, not %r' % (
+                        year, part, as_range.get(part), own[part]))
         # The light scheme's background is white, the dark one's nearly black.
         light = measured['background'] == 'rgb(255, 255, 255)'
         if light != (view == 0):
@@ -216,12 +273,13 @@ def check_page(expected, *views):
         if drawn < width * height // 25 or blue < width * height // 100:
             failures.append(where + 'screenshot: %d drawn and %d blue of %d pixels'
                             % (drawn, blue, width * height))
-        notes.append('%s %d periods, rendered in %.0f ms' % (where, len(periods),
-                                                             measured['rendered_ms']))
+        notes.append('%s %d periods and %d ranges, rendered in %.0f ms, a range counted in %.0f ms'
+                     % (where, len(periods), len(ranges), measured['rendered_ms'],
+                        max(m['counted_ms'] for m in ranges.values())))
     for failure in failures:
         print('page: ' + failure)
     if not failures:
-        print('page: figures, top rows, periods, range, labels and charts as they must be; '
+        print('page: figures, top rows, periods, ranges, labels and charts as they must be; '
               + '; '.join(notes))
     return 1 if failures else 0
 

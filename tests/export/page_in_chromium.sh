@@ -1,12 +1,14 @@
 #!/bin/bash
 # Opens a page made by plogx --format html in headless Chromium (Debian's
 # chromium) twice: at a desktop's width in the light scheme, and at a phone's
-# width (390 pixels) in the dark scheme; in the first, a range of days is
-# chosen in the page's form. page_measure.js, added to a copy of the page,
-# measures each period as laid out: no title on more than two lines, no text under 12
-# pixels, no axis or calendar label over another. From the DOM the figures,
-# the top rows, each year's plays and the range's figures must be those of
-# the log; the screenshots must show the charts (not a blank page).
+# width (390 pixels) in the dark scheme; in both, ranges of days are chosen in
+# the page's form (each year, three months, one day, days without plays).
+# page_measure.js, added to a copy of the page, measures each period and range
+# as laid out: no title on more than two lines, no text under 12 pixels, no
+# axis or calendar label over another. From the DOM the figures, the top rows,
+# each year's plays and the ranges' figures and top lists must be those of the
+# log, and a year chosen as a range must show what the year's own section
+# shows; the screenshots must show the charts (not a blank page).
 #
 #   tests/export/page_in_chromium.sh PLOGX
 #
@@ -31,11 +33,13 @@ page, script = open(sys.argv[1]).read(), open(sys.argv[2]).read()
 open(sys.argv[3], 'w').write(page.replace('</body>', '<script>\n' + script + '</script>\n</body>'))
 END
 
+checks=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["checks"])' \
+  "$work/expected.json")
 # Chromium's windows are at least 500 pixels wide, so the phone's width is a
 # frame's, in a page that takes its findings.
-cat >"$work/phone-frame.html" <<'END'
-<!DOCTYPE html><html><body style="margin:0"><iframe src="measured.html" width="390" height="2400"
-style="border:0; display:block"></iframe></body></html>
+cat >"$work/phone-frame.html" <<END
+<!DOCTYPE html><html><body style="margin:0"><iframe src="measured.html#check=$checks" width="390"
+height="2400" style="border:0; display:block"></iframe></body></html>
 END
 
 flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
@@ -50,7 +54,7 @@ view() {  # name file width address extra-flags...
     --screenshot="$work/$name.png" "file://$work/$file$address" \
     >"$work/$name.html" 2>"$work/chromium.log" || { cat "$work/chromium.log"; exit 1; }
 }
-view desktop measured.html 1280 '#check-range=2026-01-01..2026-03-31'
+view desktop measured.html 1280 "#check=$checks"
 view phone phone-frame.html 500 '' --force-dark-mode
 
 python3 "$here/export_check.py" check-page "$work/expected.json" \

@@ -1,9 +1,11 @@
 // Measures the page as Chromium laid it out, period by period, and leaves the
 // findings as JSON in <pre id="measured"> for export_check.py. Appended to a
-// copy of the page by page_in_chromium.sh, after the page's own script. An
-// address ending in #check-range=FIRST..LAST has the range's form filled in
-// with those days, as a reader would. In a frame (a phone's width, narrower
-// than Chromium's smallest window), the findings go into the page around it.
+// copy of the page by page_in_chromium.sh, after the page's own script. Each
+// year is chosen as a range in the range's form, as a reader would, and so is
+// each range an address ending in #check=NAME:FIRST..LAST,NAME:FIRST..LAST
+// asks for; each is measured under its name. In a frame (a phone's width,
+// narrower than Chromium's smallest window), the findings go into the page
+// around it.
 (function () {
   'use strict';
   // From the start of the load to the page laid out, scripts run.
@@ -14,10 +16,8 @@
     return a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
            b.top < a.bottom - 0.5;
   }
-  var sections = document.querySelectorAll('section.period');
-  var initial = document.querySelector('section.period.shown');
-  sections.forEach(function (shown) {
-    sections.forEach(function (s) { s.classList.toggle('shown', s === shown); });
+  // The layout, figures and top lists of the period shown.
+  function measure(shown) {
     var m = {lines: 0, smallest: 100, smallest_text: '', overlaps: [], labels: 0, cells: 0};
     shown.querySelectorAll('td.name div').forEach(function (name) {
       var line = parseFloat(getComputedStyle(name).lineHeight);
@@ -47,21 +47,47 @@
       }
     });
     m.figures = {};
-    shown.querySelectorAll(':scope > dl.figures > div').forEach(function (f) {
-      m.figures[f.querySelector('dt').textContent] = f.querySelector('dd').textContent;
+    shown.querySelectorAll(':scope > dl.figures > div, :scope > .result > dl.figures > div')
+        .forEach(function (f) {
+          m.figures[f.querySelector('dt').textContent] = f.querySelector('dd').textContent;
+        });
+    // Each top list as its rows of name and plays, in the order shown; [] for an empty one.
+    m.lists = [];
+    shown.querySelectorAll('section').forEach(function (list) {
+      m.lists.push(Array.prototype.map.call(list.querySelectorAll('tr'), function (row) {
+        return [row.querySelector('td.name').textContent, row.querySelector('td.count').textContent];
+      }));
     });
-    found.periods[shown.id] = m;
+    return m;
+  }
+  var sections = document.querySelectorAll('section.period');
+  var initial = document.querySelector('section.period.shown');
+  sections.forEach(function (shown) {
+    sections.forEach(function (s) { s.classList.toggle('shown', s === shown); });
+    found.periods[shown.id] = measure(shown);
   });
-  var range = document.getElementById('range'), asked = /#check-range=(.*)\.\.(.*)/.exec(location.hash);
-  if (range && asked) {
-    var form = range.querySelector('form');
-    form.from.value = asked[1];
-    form.to.value = asked[2];
-    form.dispatchEvent(new Event('input'));
-    range.querySelectorAll('.result dl.figures > div').forEach(function (f) {
-      found.range[f.querySelector('dt').textContent] = f.querySelector('dd').textContent;
+  // Each year chosen as a range, and the ranges the address asks for.
+  var range = document.getElementById('range');
+  if (range) {
+    var asked = [];
+    sections.forEach(function (s) {
+      if (/^y[0-9]+$/.test(s.id)) asked.push([s.id, s.id.slice(1) + '-01-01', s.id.slice(1) + '-12-31']);
     });
-    found.range_cells = range.querySelectorAll('.calendar i[title]').length;
+    var address = /#check=(.*)/.exec(location.hash);
+    (address ? address[1].split(',') : []).forEach(function (one) {
+      var parts = /(.*):(.*)\.\.(.*)/.exec(one);
+      asked.push([parts[1], parts[2], parts[3]]);
+    });
+    var form = range.querySelector('form');
+    sections.forEach(function (s) { s.classList.toggle('shown', s === range); });
+    asked.forEach(function (one) {
+      form.from.value = one[1];
+      form.to.value = one[2];
+      var start = performance.now();
+      form.dispatchEvent(new Event('input'));
+      found.range[one[0]] = measure(range);
+      found.range[one[0]].counted_ms = performance.now() - start;
+    });
   }
   sections.forEach(function (s) { s.classList.toggle('shown', s === initial); });
   found.background = getComputedStyle(document.body).backgroundColor;

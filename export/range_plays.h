@@ -1,0 +1,80 @@
+// RangePlays: every play of the page, in order, as the numbers of its title
+// and album, for the page's script to count the top lists of any range of
+// days chosen on the page as the page counts a year's.
+//
+// The script takes the plays a day from the page's plays per day, so the
+// plays go out grouped by day, in the order they were counted within a day.
+// A top list ranks keys of equal plays by their last play's stamp, then by
+// their bytes; the plays of one stamp are the only ones whose order the
+// script cannot tell, so for each run of plays of one stamp the page gives
+// the order of their keys' bytes.
+//
+// The JSON object it writes (numbers are places in order of first play, as
+// PlayCounts::keys gives them; a string of numbers gives each in digits of
+// base 64, 0-9 A-Z a-z - _, all of one width, the string's length over the
+// count of numbers):
+//   "titles": the text of each title after its artist (the whole where none),
+//   "by": a string of each title's artist's number + 1, 0 where none,
+//   "artists": each artist's text,
+//   "albums": each album as [its name, its artist's text or ""],
+//   "seq": a string of each play's title number,
+//   "album": a string of each play's album number + 1, 0 where none (only
+//            where a play has an album),
+//   "ties": for each run of plays of one stamp its first play, its length,
+//           then for each of its plays the rank of its title's, artist's and
+//           album's bytes among the run's.
+//
+// Memory: four bytes a play and five a title (and four a play more once one
+// has an album), a few bytes a day.
+#ifndef PLOG_EXPORT_RANGE_PLAYS_H_
+#define PLOG_EXPORT_RANGE_PLAYS_H_
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "common/packed_date_time.h"
+#include "export/output_buffer.h"
+#include "export/play_counts.h"
+#include "export/shown_names.h"
+
+class RangePlays {
+ public:
+  using Ref = PlayCounts::Ref;
+
+  // One more play as the page counted it: its title's, artist's and album's
+  // keys (TitleIndex::kNoItem: none), whether it was its title's first, the
+  // length of the artist's bytes at the title's start (0: none), its local
+  // day and its stamp.
+  void Add(Ref title, bool first_of_title, Ref artist, size_t artist_length, Ref album,
+           int32_t day, PackedDateTime stamp);
+
+  // Writes the object, once the counts have ended.
+  void Write(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
+             const ShownNames& names, OutputBuffer& out) const;
+
+ private:
+  struct DayRun {
+    uint32_t start;  // its first play
+    int32_t day;
+  };
+  struct StampRun {
+    uint32_t start, length;
+  };
+  // Each play's place in the order the page gives, from its place as added.
+  std::vector<uint32_t> Order() const;
+  void WriteTies(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
+                 const std::vector<uint32_t>& order, std::string* out) const;
+
+  std::deque<Ref> titles_;
+  std::deque<Ref> albums_;          // from the first play with an album on
+  bool albums_known_ = false;       // a play had an album
+  std::vector<Ref> title_artists_;  // by title number
+  std::vector<uint8_t> title_artist_lengths_;
+  std::vector<DayRun> days_;        // a run of plays of one day, as added
+  bool days_back_ = false;          // a day came after a later one
+  std::vector<StampRun> ties_;      // runs of two plays or more of one stamp
+  PackedDateTime last_stamp_ = 0;
+};
+
+#endif  // PLOG_EXPORT_RANGE_PLAYS_H_
