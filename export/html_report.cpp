@@ -161,8 +161,8 @@ void HtmlReport::Count(const Held& play) {
     recent.artist = artists_.Count(title.substr(0, play.artist_length), play.artist_hash,
                                    play.stamp, play.year);
   }
-  range_.Add(recent.title, titles_.size() > known_titles, recent.artist, play.artist_length,
-             play.album, play.day, play.stamp);
+  range_.Add(recent.title, titles_.size() > known_titles, recent.artist, play.album, play.day,
+             play.stamp);
   if (play.day <= latest_day_ - kRecentDays) return;
   recent_.push_back(recent);
   while (recent_.front().day <= latest_day_ - kRecentDays) recent_.pop_front();
@@ -514,7 +514,7 @@ void HtmlReport::End() {
         "\"></label><label>Last day <input type=\"date\" name=\"to\" value=\"" +
         DateOf(latest_day_) + "\"></label></form>\n<div class=\"result\"></div>\n</section>\n");
     WriteDays();
-    range_.Write(titles_, artists_, albums_, names_, out_);
+    range_.Write(titles_, artists_, albums_, names_, text_, out_);
     out_.Append(kPageScript);
   }
   out_.Append(

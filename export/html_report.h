@@ -39,7 +39,7 @@ class HtmlReport : public ExportFormat {
   // What every page begins with: its head up to the generator's name.
   static const std::string_view kOpening;
 
-  HtmlReport(const TitleText& text, OutputBuffer& out) : names_(text), out_(out) {}
+  HtmlReport(const TitleText& text, OutputBuffer& out) : text_(text), names_(text), out_(out) {}
 
   void Add(const Play& play) override;
   void End() override;
@@ -86,6 +86,7 @@ class HtmlReport : public ExportFormat {
   void AppendShown(Keys keys, std::string_view key);
   int32_t PlaysOn(int32_t day) const;
 
+  const TitleText& text_;
   ShownNames names_;
   OutputBuffer& out_;
   int64_t plays_ = 0;

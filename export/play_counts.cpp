@@ -53,9 +53,6 @@ void PlayCounts::End() {
     year.new_top = Shown(rows.new_top);
   }
   year_rows_.clear();
-  // The years are counted: the field that held a key's count at its year's
-  // start holds its number from now on.
-  for (size_t i = 0; i < refs_.size(); ++i) index_[refs_[i]].block_ = static_cast<uint32_t>(i);
 }
 
 void PlayCounts::Offer(std::vector<Candidate>& rows, const Candidate& key, size_t limit,

@@ -75,13 +75,10 @@ class PlayCounts {
   // Each year with a play, after End.
   const std::map<int, Year>& years() const { return years_; }
 
-  // After End: every key in order of first play, a key's bytes, and its
-  // number, which is its place in that order.
+  // Every key in order of first play, which is the order of their references
+  // (rising), and a key's bytes.
   const std::vector<Ref>& keys() const { return refs_; }
   std::string_view KeyOf(Ref ref) const { return index_[ref].title(); }
-  uint32_t NumberOf(Ref ref) const { return index_[ref].block_; }
-  // Asks the memory ahead for what NumberOf(ref) reads.
-  void FetchNumber(Ref ref) const { __builtin_prefetch(&index_[ref]); }
 
  private:
   struct Candidate {

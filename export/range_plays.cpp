@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -17,34 +19,56 @@ void AppendNumber(int64_t value, std::string* out) {
   out->append(digits, end);
 }
 
-// Makes the text from `from` on in `out`, after an opening quote, a JSON string that can stand inside
-// the page's script element: no "<", so no "</script>" either; control
-// characters become blanks, as the page shows them.
+// Makes the text from `from` on in `out` fit inside a JSON string that can
+// stand in the page's script element: no "<", so no "</script>" either;
+// control characters become blanks, as the page shows them.
 void EscapeJson(size_t from, std::string* out) {
   auto plain = [](char c) {
     return static_cast<uint8_t>(c) >= 0x20 && c != '"' && c != '\\' && c != '<' && c != 0x7F;
   };
   size_t end = out->size(), at = from;
   while (at < end && plain((*out)[at])) ++at;
-  if (at < end) {
-    std::string rest = out->substr(at);
-    out->resize(at);
-    for (char c : rest) {
-      switch (c) {
-        case '"': out->append("\\\""); break;
-        case '\\': out->append("\\\\"); break;
-        case '<': out->append("\\u003c"); break;
-        default: out->push_back(plain(c) ? c : ' ');
-      }
+  if (at == end) return;
+  std::string rest = out->substr(at);
+  out->resize(at);
+  for (char c : rest) {
+    switch (c) {
+      case '"': out->append("\\\""); break;
+      case '\\': out->append("\\\\"); break;
+      case '<': out->append("\\u003c"); break;
+      default: out->push_back(plain(c) ? c : ' ');
     }
   }
-  out->push_back('"');
 }
 
-// The number of `ref` in `counts` + 1, 0 for none.
-uint32_t NumberOr(const PlayCounts& counts, PlayCounts::Ref ref) {
-  return ref == TitleIndex::kNoItem ? 0 : counts.NumberOf(ref) + 1;
-}
+// Stored bytes straight into the text of a JSON string, for a code page of
+// one byte a character: each byte's UTF-8, escaped, at once.
+class JsonText {
+ public:
+  explicit JsonText(const TitleText& text) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string json;
+      char stored = static_cast<char>(byte);
+      text.AppendUtf8(std::string_view(&stored, 1), &json);
+      EscapeJson(0, &json);
+      sequences_[byte][0] = static_cast<char>(json.size());  // at most 6 ("\u003c")
+      json.copy(&sequences_[byte][1], json.size());
+    }
+  }
+  void Append(std::string_view stored, std::string* out) const {
+    char json[8 * 256];
+    char* to = json;
+    for (char byte : stored.substr(0, 256)) {
+      const char* sequence = sequences_[static_cast<uint8_t>(byte)];
+      std::memcpy(to, sequence + 1, 7);
+      to += sequence[0];
+    }
+    out->append(json, static_cast<size_t>(to - json));
+  }
+
+ private:
+  char sequences_[256][8] = {};
+};
 
 // Numbers below `count` as digits of base 64, each of the same width.
 class Coded {
@@ -52,12 +76,27 @@ class Coded {
   explicit Coded(size_t count) {
     while (width_ < 6 && (size_t{1} << (6 * width_)) < count) ++width_;
   }
-  void Append(uint32_t value, std::string* out) const {
+  size_t width() const { return static_cast<size_t>(width_); }
+  // Writes the digits of `value` at `to`; past them.
+  char* Put(uint32_t value, char* to) const {
     static constexpr char kDigits[] =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
-    char digits[6];
-    for (int i = width_ - 1; i >= 0; --i, value >>= 6) digits[i] = kDigits[value & 63];
-    out->append(digits, static_cast<size_t>(width_));
+    for (int i = width_ - 1; i >= 0; --i, value >>= 6) to[i] = kDigits[value & 63];
+    return to + width_;
+  }
+  // The digits of `count` numbers, `number(i)` for each i, appended to the
+  // page a block at a time.
+  template <typename Number>
+  void AppendAll(size_t count, Number&& number, OutputBuffer& out) const {
+    constexpr size_t kBlock = 4096;
+    std::string& page = out.text();
+    for (size_t i = 0; i < count;) {
+      size_t end = std::min(count, i + kBlock), from = page.size();
+      page.resize(from + (end - i) * width());
+      char* to = page.data() + from;
+      for (; i < end; ++i) to = Put(number(i), to);
+      out.Written();
+    }
   }
 
  private:
@@ -66,8 +105,8 @@ class Coded {
 
 }  // namespace
 
-void RangePlays::Add(Ref title, bool first_of_title, Ref artist, size_t artist_length, Ref album,
-                     int32_t day, PackedDateTime stamp) {
+void RangePlays::Add(Ref title, bool first_of_title, Ref artist, Ref album, int32_t day,
+                     PackedDateTime stamp) {
   uint32_t at = static_cast<uint32_t>(titles_.size());
   if (at > 0 && stamp == last_stamp_) {
     if (!ties_.empty() && ties_.back().start + ties_.back().length == at) {
@@ -82,15 +121,13 @@ void RangePlays::Add(Ref title, bool first_of_title, Ref artist, size_t artist_l
     days_.push_back({at, day});
   }
   titles_.push_back(title);
-  if (first_of_title) {
-    title_artists_.push_back(artist);
-    title_artist_lengths_.push_back(static_cast<uint8_t>(artist_length));
-  }
+  // kNoItem + 1 wraps to 0, which stands for none.
+  if (first_of_title) title_artists_.push_back(artist + 1);
   if (album != TitleIndex::kNoItem && !albums_known_) {
     albums_known_ = true;
-    albums_.resize(at, TitleIndex::kNoItem);
+    for (uint32_t before = 0; before < at; ++before) albums_.push_back(0);
   }
-  if (albums_known_) albums_.push_back(album);
+  if (albums_known_) albums_.push_back(album + 1);
 }
 
 std::vector<uint32_t> RangePlays::Order() const {
@@ -111,8 +148,8 @@ std::vector<uint32_t> RangePlays::Order() const {
 }
 
 void RangePlays::WriteTies(const PlayCounts& titles, const PlayCounts& artists,
-                           const PlayCounts& albums, const std::vector<uint32_t>& order,
-                           std::string* out) const {
+                           const PlayCounts& albums, const KeyNumbers& title_numbers,
+                           const std::vector<uint32_t>& order, std::string* out) const {
   // The page's place of each play added, where the order moved plays.
   std::vector<uint32_t> place;
   if (!order.empty()) {
@@ -120,7 +157,7 @@ void RangePlays::WriteTies(const PlayCounts& titles, const PlayCounts& artists,
     for (uint32_t i = 0; i < order.size(); ++i) place[order[i]] = i;
   }
   bool first = true;
-  std::vector<std::string_view> keys;
+  std::vector<std::string_view> keys, of_play;
   for (const StampRun& run : ties_) {
     if (!first) out->push_back(',');
     first = false;
@@ -131,11 +168,11 @@ void RangePlays::WriteTies(const PlayCounts& titles, const PlayCounts& artists,
     for (int kind = 0; kind < 3; ++kind) {
       const PlayCounts& counts = kind == 0 ? titles : kind == 1 ? artists : albums;
       keys.clear();
-      std::vector<std::string_view> of_play;
+      of_play.clear();
       for (uint32_t at = run.start; at < run.start + run.length; ++at) {
         Ref ref = kind == 0   ? titles_[at]
-                  : kind == 1 ? title_artists_[titles.NumberOf(titles_[at])]
-                              : (albums_known_ ? albums_[at] : TitleIndex::kNoItem);
+                  : kind == 1 ? title_artists_[title_numbers.Of(titles_[at])] - 1
+                              : (albums_known_ ? albums_[at] - 1 : TitleIndex::kNoItem);
         std::string_view key = ref == TitleIndex::kNoItem ? std::string_view() : counts.KeyOf(ref);
         of_play.push_back(key);
         keys.push_back(key);
@@ -156,36 +193,45 @@ void RangePlays::WriteTies(const PlayCounts& titles, const PlayCounts& artists,
 }
 
 void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
-                       const PlayCounts& albums, const ShownNames& names,
+                       const PlayCounts& albums, const ShownNames& names, const TitleText& text,
                        OutputBuffer& out) const {
   std::string& page = out.text();
   page.append("<script type=\"application/json\" id=\"plays\">{\"titles\":[");
+  // Without a listen's text to show, each key's bytes go straight in.
+  std::unique_ptr<JsonText> fast;
+  if (names.empty() && !text.reads_utf8()) fast = std::make_unique<JsonText>(text);
+  auto append = [&](auto&& shown, std::string_view stored) {
+    if (fast) return fast->Append(stored, &page);
+    size_t from = page.size();
+    shown();
+    EscapeJson(from, &page);
+  };
   const std::vector<Ref>& title_keys = titles.keys();
   for (size_t i = 0; i < title_keys.size(); ++i) {
     page.append(i > 0 ? ",\"" : "\"");
-    size_t from = page.size();
     std::string_view key = titles.KeyOf(title_keys[i]);
-    size_t artist = title_artist_lengths_[i];
-    names.AppendRest(key, artist > 0 ? key.substr(artist + 3) : key, &page);
-    EscapeJson(from, &page);
+    std::string_view rest = SplitTitle(key).title;
+    append([&] { names.AppendRest(key, rest, &page); }, rest);
+    page.push_back('"');
     out.Written();
   }
+  // A key + 1 (0: none) as its number + 1.
+  auto number_or = [](const KeyNumbers& numbers, uint32_t key) {
+    return key == 0 ? 0 : numbers.Of(key - 1) + 1;
+  };
   page.append("],\"by\":\"");
-  Coded artist_numbers(artists.keys().size() + 1);
-  for (size_t i = 0; i < title_artists_.size(); ++i) {
-    if (i + kAhead < title_artists_.size() && title_artists_[i + kAhead] != TitleIndex::kNoItem) {
-      artists.FetchNumber(title_artists_[i + kAhead]);
-    }
-    artist_numbers.Append(NumberOr(artists, title_artists_[i]), &page);
-    out.Written();
-  }
+  const KeyNumbers artist_numbers(artists.keys());
+  Coded(artists.keys().size() + 1)
+      .AppendAll(
+          title_artists_.size(),
+          [&](size_t i) { return number_or(artist_numbers, title_artists_[i]); }, out);
   page.append("\",\"artists\":[");
   const std::vector<Ref>& artist_keys = artists.keys();
   for (size_t i = 0; i < artist_keys.size(); ++i) {
     page.append(i > 0 ? ",\"" : "\"");
-    size_t from = page.size();
-    names.AppendArtist(artists.KeyOf(artist_keys[i]), &page);
-    EscapeJson(from, &page);
+    std::string_view key = artists.KeyOf(artist_keys[i]);
+    append([&] { names.AppendArtist(key, &page); }, key);
+    page.push_back('"');
     out.Written();
   }
   page.append("],\"albums\":[");
@@ -196,34 +242,37 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
     size_t from = page.size();
     page.append(parts.name);
     EscapeJson(from, &page);
-    page.append(",\"");
+    page.append("\",\"");
     from = page.size();
     if (!parts.artist.empty()) names.AppendArtist(parts.artist, &page);
     EscapeJson(from, &page);
-    page.push_back(']');
+    page.append("\"]");
     out.Written();
   }
   std::vector<uint32_t> order = Order();
   auto at = [&order](size_t i) { return order.empty() ? i : size_t{order[i]}; };
   page.append("],\"seq\":\"");
-  Coded title_numbers(title_keys.size());
-  for (size_t i = 0; i < titles_.size(); ++i) {
-    if (i + kAhead < titles_.size()) titles.FetchNumber(titles_[at(i + kAhead)]);
-    title_numbers.Append(titles.NumberOf(titles_[at(i)]), &page);
-    out.Written();
-  }
+  const KeyNumbers title_numbers(title_keys);
+  Coded(title_keys.size())
+      .AppendAll(
+          titles_.size(),
+          [&](size_t i) {
+            if (i + kAhead < titles_.size()) title_numbers.Fetch(titles_[at(i + kAhead)]);
+            return title_numbers.Of(titles_[at(i)]);
+          },
+          out);
   page.push_back('"');
   if (albums_known_) {
     page.append(",\"album\":\"");
-    Coded album_numbers(album_keys.size() + 1);
-    for (size_t i = 0; i < albums_.size(); ++i) {
-      album_numbers.Append(NumberOr(albums, albums_[at(i)]), &page);
-      out.Written();
-    }
+    const KeyNumbers album_numbers(album_keys);
+    Coded(album_keys.size() + 1)
+        .AppendAll(
+            albums_.size(), [&](size_t i) { return number_or(album_numbers, albums_[at(i)]); },
+            out);
     page.push_back('"');
   }
   page.append(",\"ties\":[");
-  WriteTies(titles, artists, albums, order, &page);
+  WriteTies(titles, artists, albums, title_numbers, order, &page);
   page.append("]}</script>\n");
   out.Written();
 }

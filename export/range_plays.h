@@ -24,17 +24,19 @@
 //           then for each of its plays the rank of its title's, artist's and
 //           album's bytes among the run's.
 //
-// Memory: four bytes a play and five a title (and four a play more once one
-// has an album), a few bytes a day.
+// Memory: three bytes a play and a title (and three a play more once one has
+// an album), a few bytes a day.
 #ifndef PLOG_EXPORT_RANGE_PLAYS_H_
 #define PLOG_EXPORT_RANGE_PLAYS_H_
 
 #include <cstdint>
-#include <deque>
+#include <string>
 #include <vector>
 
 #include "common/packed_date_time.h"
+#include "export/key_numbers.h"
 #include "export/output_buffer.h"
+#include "export/packed_refs.h"
 #include "export/play_counts.h"
 #include "export/shown_names.h"
 
@@ -43,15 +45,15 @@ class RangePlays {
   using Ref = PlayCounts::Ref;
 
   // One more play as the page counted it: its title's, artist's and album's
-  // keys (TitleIndex::kNoItem: none), whether it was its title's first, the
-  // length of the artist's bytes at the title's start (0: none), its local
-  // day and its stamp.
-  void Add(Ref title, bool first_of_title, Ref artist, size_t artist_length, Ref album,
-           int32_t day, PackedDateTime stamp);
+  // keys (TitleIndex::kNoItem: none), whether it was its title's first, its
+  // local day and its stamp.
+  void Add(Ref title, bool first_of_title, Ref artist, Ref album, int32_t day,
+           PackedDateTime stamp);
 
-  // Writes the object, once the counts have ended.
+  // Writes the object, once the counts have ended, with the keys' texts from
+  // `names`, which reads stored bytes in `text`.
   void Write(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
-             const ShownNames& names, OutputBuffer& out) const;
+             const ShownNames& names, const TitleText& text, OutputBuffer& out) const;
 
  private:
   struct DayRun {
@@ -64,13 +66,15 @@ class RangePlays {
   // Each play's place in the order the page gives, from its place as added.
   std::vector<uint32_t> Order() const;
   void WriteTies(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
-                 const std::vector<uint32_t>& order, std::string* out) const;
+                 const KeyNumbers& title_numbers, const std::vector<uint32_t>& order,
+                 std::string* out) const;
 
-  std::deque<Ref> titles_;
-  std::deque<Ref> albums_;          // from the first play with an album on
-  bool albums_known_ = false;       // a play had an album
-  std::vector<Ref> title_artists_;  // by title number
-  std::vector<uint8_t> title_artist_lengths_;
+  PackedRefs titles_;
+  // Keys + 1, 0 for none: each play's album from the first with one on, and
+  // each title's artist by title number.
+  PackedRefs albums_;
+  bool albums_known_ = false;
+  PackedRefs title_artists_;
   std::vector<DayRun> days_;        // a run of plays of one day, as added
   bool days_back_ = false;          // a day came after a later one
   std::vector<StampRun> ties_;      // runs of two plays or more of one stamp

@@ -43,6 +43,9 @@ class ShownNames {
   void AppendRest(std::string_view stored, std::string_view rest, std::string* out) const;
   void AppendArtist(std::string_view stored_artist, std::string* out) const;
 
+  // True while no listen's text is kept: every key shows its stored bytes.
+  bool empty() const { return rests_.empty() && artists_.empty(); }
+
  private:
   const TitleText& text_;
   // By stored bytes: the rest of a title, and an artist, as a listen gave them.

@@ -23,6 +23,9 @@ class TitleText {
 
   // The UTF-8 text of stored bytes, appended to `out`.
   void AppendUtf8(std::string_view stored, std::string* out) const;
+  // True for code page 65001, whose characters take more than one byte; any
+  // other page's text is its bytes' texts one after the other.
+  bool reads_utf8() const { return utf8_; }
 
   // A text that an input kept in UTF-8 (an artist, a title, an album), as
   // stored bytes of code page 65001 are: each byte that is no part of a valid

@@ -169,4 +169,23 @@ TEST(HtmlReportTest, AlbumsAndHoursOnlyWhereThePlaysTellThem) {
   }
 }
 
+TEST(HtmlReportTest, AListenShowsThePlayersTextAndARecordOfItCountsWithIt) {
+  Play listen = PlayOn("Bj\x94rk - J\xa2ga ?", 2026, 5, 1);
+  listen.text_known = true;
+  listen.artist = "Bj\xC3\xB6rk";
+  listen.title = "J\xC3\xB3ga \xE2\x98\x83";
+  listen.album = "Homogenic";
+  std::string page = Exported<HtmlReport>({PlayOn("Bj\x94rk - J\xa2ga ?", 2026, 4, 30), listen});
+  std::string all = Period(page, "all");
+  EXPECT_TRUE(Has(all,
+                  "<div>Bj\xC3\xB6rk - J\xC3\xB3ga \xE2\x98\x83</div></td>"
+                  "<td class=\"count\">2</td>"));
+  EXPECT_TRUE(Has(all, "<div>Bj\xC3\xB6rk</div></td><td class=\"count\">2</td>"));
+  EXPECT_TRUE(Has(all, "<div>Homogenic <span class=\"none\">by Bj\xC3\xB6rk</span></div>"));
+  EXPECT_TRUE(Has(page,
+                  "{\"titles\":[\"J\xC3\xB3ga \xE2\x98\x83\"],\"by\":\"1\","
+                  "\"artists\":[\"Bj\xC3\xB6rk\"],\"albums\":[[\"Homogenic\",\"Bj\xC3\xB6rk\"]],"
+                  "\"seq\":\"00\",\"album\":\"01\""));
+}
+
 }  // namespace
