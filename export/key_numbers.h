@@ -3,8 +3,7 @@
 // the order of first play (its arena hands references out rising). Built at
 // once from the references; each number is then found in constant time from
 // a bitmap of the references and the count of keys before each word of it,
-// which takes about a bit and a half for each reference value below the
-// largest, so that counting the plays of a large log asks nothing of the keys'
+// which takes two bits for each reference value below the largest, so that counting the plays of a large log asks nothing of the keys'
 // own memory.
 #ifndef PLOG_EXPORT_KEY_NUMBERS_H_
 #define PLOG_EXPORT_KEY_NUMBERS_H_
@@ -20,14 +19,11 @@ class KeyNumbers {
 
   // The number of the key of reference `ref`, one of those given.
   uint32_t Of(uint32_t ref) const {
-    uint64_t below = (uint64_t{1} << (ref & 63)) - 1;
-    return before_[ref >> 6] + Ones(bits_[ref >> 6] & below);
+    const Word& word = words_[ref >> 6];
+    return static_cast<uint32_t>(word.before) + Ones(word.bits & ((uint64_t{1} << (ref & 63)) - 1));
   }
   // Asks the memory ahead for what Of(ref) reads.
-  void Fetch(uint32_t ref) const {
-    __builtin_prefetch(&bits_[ref >> 6]);
-    __builtin_prefetch(&before_[ref >> 6]);
-  }
+  void Fetch(uint32_t ref) const { __builtin_prefetch(&words_[ref >> 6]); }
 
  private:
   // The bits set in `word`, counted in place: the library's count is a call
@@ -39,8 +35,12 @@ class KeyNumbers {
     return static_cast<uint32_t>((word * 0x0101010101010101) >> 56);
   }
 
-  std::vector<uint64_t> bits_;    // bit r % 64 of word r / 64: a key of reference r
-  std::vector<uint32_t> before_;  // the keys of the words before each word
+  // Side by side, so that a number takes one read.
+  struct Word {
+    uint64_t bits;    // bit r % 64 of word r / 64: a key of reference r
+    uint64_t before;  // the keys of the words before
+  };
+  std::vector<Word> words_;
 };
 
 #endif  // PLOG_EXPORT_KEY_NUMBERS_H_

@@ -17,12 +17,15 @@ class PackedRefs {
   size_t size() const { return size_; }
 
   void push_back(uint32_t ref) {
-    size_t at = size_ % kChunk;
-    if (at == 0) chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(3 * kChunk));
-    uint8_t* bytes = chunks_.back().get() + 3 * at;
-    bytes[0] = static_cast<uint8_t>(ref);
-    bytes[1] = static_cast<uint8_t>(ref >> 8);
-    bytes[2] = static_cast<uint8_t>(ref >> 16);
+    if (next_ == end_) {
+      chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(3 * kChunk));
+      next_ = chunks_.back().get();
+      end_ = next_ + 3 * kChunk;
+    }
+    next_[0] = static_cast<uint8_t>(ref);
+    next_[1] = static_cast<uint8_t>(ref >> 8);
+    next_[2] = static_cast<uint8_t>(ref >> 16);
+    next_ += 3;
     if (ref >> 24 != 0) high_.push_back({size_, static_cast<uint8_t>(ref >> 24)});
     ++size_;
   }
@@ -53,6 +56,8 @@ class PackedRefs {
   std::vector<std::unique_ptr<uint8_t[]>> chunks_;
   std::vector<std::pair<size_t, uint8_t>> high_;  // by place, rising
   size_t size_ = 0;
+  uint8_t* next_ = nullptr;  // where the next one goes in the last chunk
+  uint8_t* end_ = nullptr;
 };
 
 #endif  // PLOG_EXPORT_PACKED_REFS_H_

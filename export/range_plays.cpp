@@ -105,29 +105,27 @@ class Coded {
 
 }  // namespace
 
-void RangePlays::Add(Ref title, bool first_of_title, Ref artist, Ref album, int32_t day,
-                     PackedDateTime stamp) {
+void RangePlays::Tie() {
   uint32_t at = static_cast<uint32_t>(titles_.size());
-  if (at > 0 && stamp == last_stamp_) {
-    if (!ties_.empty() && ties_.back().start + ties_.back().length == at) {
-      ++ties_.back().length;
-    } else {
-      ties_.push_back({at - 1, 2});
-    }
+  if (!ties_.empty() && ties_.back().start + ties_.back().length == at) {
+    ++ties_.back().length;
+  } else {
+    ties_.push_back({at - 1, 2});
   }
-  last_stamp_ = stamp;
-  if (days_.empty() || day != days_.back().day) {
-    if (!days_.empty() && day < days_.back().day) days_back_ = true;
-    days_.push_back({at, day});
-  }
-  titles_.push_back(title);
-  // kNoItem + 1 wraps to 0, which stands for none.
-  if (first_of_title) title_artists_.push_back(artist + 1);
-  if (album != TitleIndex::kNoItem && !albums_known_) {
+}
+
+void RangePlays::NewDay(int32_t day) {
+  if (!days_.empty() && day < days_.back().day) days_back_ = true;
+  days_.push_back({static_cast<uint32_t>(titles_.size()), day});
+}
+
+void RangePlays::AddAlbum(Ref album) {
+  if (!albums_known_) {
     albums_known_ = true;
-    for (uint32_t before = 0; before < at; ++before) albums_.push_back(0);
+    // The plays before have none; this one is not counted yet.
+    while (albums_.size() + 1 < titles_.size()) albums_.push_back(0);
   }
-  if (albums_known_) albums_.push_back(album + 1);
+  albums_.push_back(album + 1);
 }
 
 std::vector<uint32_t> RangePlays::Order() const {

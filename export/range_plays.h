@@ -48,7 +48,15 @@ class RangePlays {
   // keys (TitleIndex::kNoItem: none), whether it was its title's first, its
   // local day and its stamp.
   void Add(Ref title, bool first_of_title, Ref artist, Ref album, int32_t day,
-           PackedDateTime stamp);
+           PackedDateTime stamp) {
+    if (stamp == last_stamp_ && titles_.size() > 0) Tie();
+    last_stamp_ = stamp;
+    if (days_.empty() || day != days_.back().day) NewDay(day);
+    titles_.push_back(title);
+    // kNoItem + 1 wraps to 0, which stands for none.
+    if (first_of_title) title_artists_.push_back(artist + 1);
+    if (album != TitleIndex::kNoItem || albums_known_) AddAlbum(album);
+  }
 
   // Writes the object, once the counts have ended, with the keys' texts from
   // `names`, which reads stored bytes in `text`.
@@ -63,6 +71,11 @@ class RangePlays {
   struct StampRun {
     uint32_t start, length;
   };
+  // The play just added has the stamp of the one before.
+  void Tie();
+  void NewDay(int32_t day);
+  // The play just added has `album`, or an album came before.
+  void AddAlbum(Ref album);
   // Each play's place in the order the page gives, from its place as added.
   std::vector<uint32_t> Order() const;
   void WriteTies(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
