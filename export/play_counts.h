@@ -79,6 +79,8 @@ class PlayCounts {
   // (rising), and a key's bytes.
   const std::vector<Ref>& keys() const { return refs_; }
   std::string_view KeyOf(Ref ref) const { return index_[ref].title(); }
+  // Asks the memory ahead for the length of KeyOf(ref).
+  void FetchKey(Ref ref) const { __builtin_prefetch(&index_[ref]); }
 
  private:
   struct Candidate {

@@ -53,12 +53,25 @@ class JsonText {
       EscapeJson(0, &json);
       sequences_[byte][0] = static_cast<char>(json.size());  // at most 6 ("\u003c")
       json.copy(&sequences_[byte][1], json.size());
+      // A page may give ASCII's bytes other characters (EBCDIC does).
+      bool plain = byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<';
+      if (plain && json != std::string(1, stored)) ascii_ = false;
     }
   }
   void Append(std::string_view stored, std::string* out) const {
     char json[8 * 256];
     char* to = json;
-    for (char byte : stored.substr(0, 256)) {
+    stored = stored.substr(0, 256);
+    size_t i = 0;
+    // Eight plain ASCII bytes at a time stand for themselves.
+    for (; ascii_ && i + 8 <= stored.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, stored.data() + i, 8);
+      if (!PlainAscii(word)) break;
+      std::memcpy(to, &word, 8);
+      to += 8;
+    }
+    for (char byte : stored.substr(i)) {
       const char* sequence = sequences_[static_cast<uint8_t>(byte)];
       std::memcpy(to, sequence + 1, 7);
       to += sequence[0];
@@ -67,7 +80,18 @@ class JsonText {
   }
 
  private:
+  // No byte of `word` is 0x7F or more, below 0x20, '"', '\\' or '<' (the
+  // bit tricks find a byte of each value among eight).
+  static bool PlainAscii(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    auto has_below = [](uint64_t x, uint8_t n) { return (x - kOnes * n) & ~x & kHighs; };
+    auto has = [&](uint64_t x, uint8_t n) { return has_below(x ^ (kOnes * n), 1); };
+    return ((word + kOnes) & kHighs) == 0 && (word & kHighs) == 0 && !has_below(word, 0x20) &&
+           !has(word, '"') && !has(word, '\\') && !has(word, '<');
+  }
+
   char sequences_[256][8] = {};
+  bool ascii_ = true;  // every plain ASCII byte stands for itself
 };
 
 // Numbers below `count` as digits of base 64, each of the same width.
@@ -206,9 +230,14 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
   };
   const std::vector<Ref>& title_keys = titles.keys();
   for (size_t i = 0; i < title_keys.size(); ++i) {
+    // The artist's key is the title's first bytes, before " - ".
+    if (i + kAhead < title_keys.size() && title_artists_[i + kAhead] != 0) {
+      artists.FetchKey(title_artists_[i + kAhead] - 1);
+    }
     page.append(i > 0 ? ",\"" : "\"");
     std::string_view key = titles.KeyOf(title_keys[i]);
-    std::string_view rest = SplitTitle(key).title;
+    uint32_t artist = title_artists_[i];
+    std::string_view rest = artist == 0 ? key : key.substr(artists.KeyOf(artist - 1).size() + 3);
     append([&] { names.AppendRest(key, rest, &page); }, rest);
     page.push_back('"');
     out.Written();
