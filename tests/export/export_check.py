@@ -58,25 +58,27 @@ def artist_of(title):
 
 def range_shown(plays, first, last):
     """The figures and top lists (titles, artists, new artists) the page shows for the plays,
-    (date, title) in order, of the days first to last."""
-    chosen = [(at, day, title) for at, (day, title) in enumerate(plays) if first <= day <= last]
+    (moment, title) in order, of the days first to last."""
+    chosen = [(at, moment, title) for at, (moment, title) in enumerate(plays)
+              if first <= moment.date() <= last]
     begin = chosen[0][0] if chosen else len(plays)
     first_of = {}
     for at, (_, title) in enumerate(plays):
         first_of.setdefault(artist_of(title), at)
     titles, artists = {}, {}
-    for at, _, title in chosen:
-        titles[title] = (titles.get(title, (0,))[0] + 1, at)
+    for _, moment, title in chosen:
+        titles[title] = (titles.get(title, (0,))[0] + 1, moment)
         if artist_of(title):
-            artists[artist_of(title)] = (artists.get(artist_of(title), (0,))[0] + 1, at)
+            artists[artist_of(title)] = (artists.get(artist_of(title), (0,))[0] + 1, moment)
     news = {artist: n for artist, n in artists.items() if first_of[artist] >= begin}
 
-    def top(counts):  # most plays first, then the one played last
-        ranked = sorted(counts.items(), key=lambda item: (-item[1][0], -item[1][1]))
+    def top(counts):  # most plays first, then the one played last, then by bytes
+        ranked = sorted(counts.items(), key=lambda item: (-item[1][0], -item[1][1].timestamp(),
+                                                          item[0]))
         return [[shown(key), '{:,}'.format(n)] for key, (n, _) in ranked[:25]]
     on_day = {}
-    for _, day, _ in chosen:
-        on_day[day] = on_day.get(day, 0) + 1
+    for _, moment, _ in chosen:
+        on_day[moment.date()] = on_day.get(moment.date(), 0) + 1
     figures = {'Plays': '{:,}'.format(len(chosen)), 'Days with plays': str(len(on_day))}
     if on_day:
         busiest = max(on_day.values())
@@ -96,11 +98,14 @@ def make_log(log, expected):
         for _ in range(3000):
             t += datetime.timedelta(seconds=rnd.randint(120, 30000))
             title = TITLES[min(int(rnd.expovariate(0.7)), len(TITLES) - 1)]
-            f.write(pack(t) + bytes([len(title)]) + title)
-            counts[title] = counts.get(title, 0) + 1
-            days.add(t.date())
-            years[t.year] = years.get(t.year, 0) + 1
-            plays.append((t.date(), title))
+            # Now and then two plays of one stamp, whose order only their bytes tell.
+            for title in [title] + ([TITLES[(TITLES.index(title) + 3) % len(TITLES)]]
+                                    if rnd.random() < 0.05 else []):
+                f.write(pack(t) + bytes([len(title)]) + title)
+                counts[title] = counts.get(title, 0) + 1
+                days.add(t.date())
+                years[t.year] = years.get(t.year, 0) + 1
+                plays.append((t, title))
     top = sorted(counts.items(), key=lambda item: -item[1])
     artists = {title.split(b' - ')[0] for title in counts if b' - ' in title}
     # Three months, the busiest of their days alone, and days before the first play.
@@ -108,7 +113,15 @@ def make_log(log, expected):
     asked = range_shown(plays, *(datetime.date.fromisoformat(day) for day in RANGE))
     day = asked['figures']['Busiest day'][:10]
     ranges.update({'day': (day, day), 'empty': ('2025-01-01', '2025-01-31')})
-    json.dump({'figures': {'Plays': '{:,}'.format(3000),
+    # A day whose two plays of one stamp are the last of their titles, played as often that day.
+    for (moment, one), (same, other) in zip(plays, plays[1:]):
+        of_day = [title for at, title in plays if at.date() == moment.date()]
+        last = {title: at for at, title in plays if at.date() == moment.date()}
+        if same == moment and of_day.count(one) == of_day.count(other) and \
+                last[one] == last[other] == moment:
+            ranges['tie'] = (moment.date().isoformat(),) * 2
+    assert 'tie' in ranges, 'no day of two plays of one stamp'
+    json.dump({'figures': {'Plays': '{:,}'.format(len(plays)),
                            'Distinct titles': str(len(counts)),
                            'Distinct artists': str(len(artists)),
                            'Last play': t.strftime('%Y-%m-%d %H:%M'),
