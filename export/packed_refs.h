@@ -37,6 +37,29 @@ class PackedRefs {
     return ref | HighOf(i);
   }
 
+  // Reads the references from the first on, one after the other.
+  class Reader {
+   public:
+    explicit Reader(const PackedRefs& refs) : refs_(refs) {}
+    uint32_t Next() {
+      if (next_ == end_) {
+        next_ = refs_.chunks_[at_ / kChunk].get();
+        end_ = next_ + 3 * kChunk;
+      }
+      uint32_t ref = next_[0] | uint32_t{next_[1]} << 8 | uint32_t{next_[2]} << 16;
+      next_ += 3;
+      if (!refs_.high_.empty()) ref |= refs_.HighOf(at_);
+      ++at_;
+      return ref;
+    }
+
+   private:
+    const PackedRefs& refs_;
+    size_t at_ = 0;
+    const uint8_t* next_ = nullptr;
+    const uint8_t* end_ = nullptr;
+  };
+
  private:
   static constexpr size_t kChunk = size_t{1} << 16;
 

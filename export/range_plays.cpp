@@ -100,30 +100,42 @@ class Coded {
   explicit Coded(size_t count) {
     while (width_ < 6 && (size_t{1} << (6 * width_)) < count) ++width_;
   }
-  size_t width() const { return static_cast<size_t>(width_); }
-  // Writes the digits of `value` at `to`; past them.
-  char* Put(uint32_t value, char* to) const {
-    static constexpr char kDigits[] =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
-    for (int i = width_ - 1; i >= 0; --i, value >>= 6) to[i] = kDigits[value & 63];
-    return to + width_;
-  }
-  // The digits of `count` numbers, `number(i)` for each i, appended to the
-  // page a block at a time.
+  // The digits of `count` numbers, `number(i)` for i from 0 on, appended to
+  // the page a block at a time.
   template <typename Number>
   void AppendAll(size_t count, Number&& number, OutputBuffer& out) const {
-    constexpr size_t kBlock = 4096;
-    std::string& page = out.text();
-    for (size_t i = 0; i < count;) {
-      size_t end = std::min(count, i + kBlock), from = page.size();
-      page.resize(from + (end - i) * width());
-      char* to = page.data() + from;
-      for (; i < end; ++i) to = Put(number(i), to);
-      out.Written();
+    switch (width_) {
+      case 1: return AppendAll<1>(count, number, out);
+      case 2: return AppendAll<2>(count, number, out);
+      case 3: return AppendAll<3>(count, number, out);
+      case 4: return AppendAll<4>(count, number, out);
+      case 5: return AppendAll<5>(count, number, out);
+      default: return AppendAll<6>(count, number, out);
     }
   }
 
  private:
+  template <int kWidth, typename Number>
+  static void AppendAll(size_t count, Number& number, OutputBuffer& out) {
+    static constexpr char kDigits[] =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
+    constexpr size_t kBlock = 4096;
+    std::string& page = out.text();
+    for (size_t i = 0; i < count;) {
+      size_t end = std::min(count, i + kBlock), from = page.size();
+      page.resize(from + (end - i) * kWidth);
+      char* to = page.data() + from;
+      for (; i < end; ++i, to += kWidth) {
+        uint32_t value = number(i);
+        for (int digit = kWidth - 1; digit >= 0; --digit, value >>= 6) {
+          to[digit] = kDigits[value & 63];
+        }
+      }
+      out.Written();
+    }
+  }
+
+
   int width_ = 1;
 };
 
@@ -280,12 +292,12 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
   auto at = [&order](size_t i) { return order.empty() ? i : size_t{order[i]}; };
   page.append("],\"seq\":\"");
   const KeyNumbers title_numbers(title_keys);
+  PackedRefs::Reader in_order(titles_);
   Coded(title_keys.size())
       .AppendAll(
           titles_.size(),
           [&](size_t i) {
-            if (i + kAhead < titles_.size()) title_numbers.Fetch(titles_[at(i + kAhead)]);
-            return title_numbers.Of(titles_[at(i)]);
+            return title_numbers.Of(order.empty() ? in_order.Next() : titles_[order[i]]);
           },
           out);
   page.push_back('"');

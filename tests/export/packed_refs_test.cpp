@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(PackedRefsTest, GivesBackEveryReferenceAcrossChunksAndFourBytes) {
+TEST(PackedRefsTest, GivesBackEveryReferenceAcrossChunksAndFourBytesByPlaceAndInTurn) {
   PackedRefs refs;
   std::vector<uint32_t> given;
   // Over two chunks of 65,536, with references of four bytes here and there
@@ -17,9 +17,11 @@ TEST(PackedRefsTest, GivesBackEveryReferenceAcrossChunksAndFourBytes) {
     refs.push_back(ref);
   }
   ASSERT_EQ(refs.size(), given.size());
+  PackedRefs::Reader reader(refs);
   for (size_t i = 0; i < given.size(); ++i) {
-    if (refs[i] != given[i]) {
-      ADD_FAILURE() << "at " << i << ": " << refs[i] << ", not " << given[i];
+    uint32_t at = refs[i], next = reader.Next();
+    if (at != given[i] || next != given[i]) {
+      ADD_FAILURE() << "at " << i << ": " << at << " and " << next << ", not " << given[i];
       break;
     }
   }
