@@ -375,8 +375,7 @@ void HtmlReport::WriteMonthChart() {
   page.append("</div>\n");
 }
 
-void HtmlReport::WriteTopList(const char* heading, const std::vector<CountedKey>& rows,
-                              Keys keys) {
+void HtmlReport::WriteTopList(const char* heading, const std::vector<CountedKey>& rows, Keys keys) {
   std::string& page = out_.text();
   page.append("<section>\n<h3>").append(heading).append("</h3>\n");
   if (rows.empty()) {

@@ -3,8 +3,8 @@
 // the order of first play (its arena hands references out rising). Built at
 // once from the references; each number is then found in constant time from
 // a bitmap of the references and the count of keys before each word of it,
-// which takes two bits for each reference value below the largest, so that counting the plays of a large log asks nothing of the keys'
-// own memory.
+// which takes two bits for each reference value below the largest, so that counting the plays of a
+// large log asks nothing of the keys' own memory.
 #ifndef PLOG_EXPORT_KEY_NUMBERS_H_
 #define PLOG_EXPORT_KEY_NUMBERS_H_
 

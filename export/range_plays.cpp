@@ -135,7 +135,6 @@ class Coded {
     }
   }
 
-
   int width_ = 1;
 };
 
@@ -174,8 +173,8 @@ std::vector<uint32_t> RangePlays::Order() const {
   std::vector<uint32_t> order;
   order.reserve(titles_.size());
   for (uint32_t run : runs) {
-    uint32_t end = run + 1 < days_.size() ? days_[run + 1].start
-                                          : static_cast<uint32_t>(titles_.size());
+    uint32_t end =
+        run + 1 < days_.size() ? days_[run + 1].start : static_cast<uint32_t>(titles_.size());
     for (uint32_t at = days_[run].start; at < end; ++at) order.push_back(at);
   }
   return order;

@@ -88,9 +88,9 @@ class RangePlays {
   PackedRefs albums_;
   bool albums_known_ = false;
   PackedRefs title_artists_;
-  std::vector<DayRun> days_;        // a run of plays of one day, as added
-  bool days_back_ = false;          // a day came after a later one
-  std::vector<StampRun> ties_;      // runs of two plays or more of one stamp
+  std::vector<DayRun> days_;    // a run of plays of one day, as added
+  bool days_back_ = false;      // a day came after a later one
+  std::vector<StampRun> ties_;  // runs of two plays or more of one stamp
   PackedDateTime last_stamp_ = 0;
 };
 

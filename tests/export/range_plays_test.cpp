@@ -32,7 +32,8 @@ std::string Written(const std::vector<Played>& plays, int code_page = 437) {
         parts.artist.empty() ? TitleIndex::kNoItem : artists.Count(parts.artist, play.stamp, 2026);
     PlayCounts::Ref album = TitleIndex::kNoItem;
     if (play.album != nullptr) {
-      std::string key = std::string(play.album) + ShownNames::kAlbumArtist + std::string(parts.artist);
+      std::string key =
+          std::string(play.album) + ShownNames::kAlbumArtist + std::string(parts.artist);
       album = albums.Count(key, play.stamp, 2026);
     }
     range.Add(title, titles.size() > known, artist, album, play.day, play.stamp);
@@ -48,17 +49,19 @@ std::string Written(const std::vector<Played>& plays, int code_page = 437) {
 }
 
 TEST(RangePlaysTest, WritesEveryPlayByItsNumbers) {
-  EXPECT_EQ(Written({{"A - x", 100, 10}, {"B - y", 100, 20}, {"A - x", 101, 30}, {"Solo", 101, 40}}),
-            "<script type=\"application/json\" id=\"plays\">{\"titles\":[\"x\",\"y\",\"Solo\"],"
-            "\"by\":\"120\",\"artists\":[\"A\",\"B\"],\"albums\":[],\"seq\":\"0102\",\"ties\":[]}"
-            "</script>\n");
+  EXPECT_EQ(
+      Written({{"A - x", 100, 10}, {"B - y", 100, 20}, {"A - x", 101, 30}, {"Solo", 101, 40}}),
+      "<script type=\"application/json\" id=\"plays\">{\"titles\":[\"x\",\"y\",\"Solo\"],"
+      "\"by\":\"120\",\"artists\":[\"A\",\"B\"],\"albums\":[],\"seq\":\"0102\",\"ties\":[]}"
+      "</script>\n");
 }
 
 TEST(RangePlaysTest, TellsWhatThePlaysCannot) {
   std::vector<std::string> names;
   for (int i = 0; i < 65; ++i) names.push_back("T - " + std::to_string(i));
   std::vector<Played> many;
-  for (int i = 0; i < 65; ++i) many.push_back({names[i].c_str(), 100, static_cast<PackedDateTime>(i)});
+  for (int i = 0; i < 65; ++i)
+    many.push_back({names[i].c_str(), 100, static_cast<PackedDateTime>(i)});
   struct Case {
     const char* name;
     std::vector<Played> plays;
@@ -70,7 +73,8 @@ TEST(RangePlaysTest, TellsWhatThePlaysCannot) {
       {"plays of one stamp",
        {{"Z - first", 100, 4}, {"B - b", 100, 5}, {"A - a", 100, 5}, {"C - c", 100, 6}},
        {"\"ties\":[1,2,1,1,0,0,0,0]"}},
-      {"a clock set back a day", {{"A - x", 101, 10}, {"B - y", 100, 8}, {"A - x", 101, 12}},
+      {"a clock set back a day",
+       {{"A - x", 101, 10}, {"B - y", 100, 8}, {"A - x", 101, 12}},
        {"\"seq\":\"100\""}},
       {"an album from the second play on",
        {{"Band - one", 100, 1}, {"Band - two", 100, 2, "Fi\xC3\xA8vre"}, {"Band - one", 100, 3}},

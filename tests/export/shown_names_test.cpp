@@ -28,20 +28,37 @@ TEST(ShownNamesTest, AListenShowsItsOwnTextWholeAndARecordItsStoredBytes) {
   Play record;
   record.stored_title = "Bj\x94rk - J\xa2ga ?";
   const Case kCases[] = {
-      {"a record", {record}, "Bj\x94rk - J\xa2ga ?", "Bj\xC3\xB6rk - J\xC3\xB3ga ?",
+      {"a record",
+       {record},
+       "Bj\x94rk - J\xa2ga ?",
+       "Bj\xC3\xB6rk - J\xC3\xB3ga ?",
        "Bj\xC3\xB6rk"},
-      {"a listen", {Listen("Bj\x94rk - J\xa2ga ?", "Bj\xC3\xB6rk", "J\xC3\xB3ga \xE2\x98\x83")},
-       "Bj\x94rk - J\xa2ga ?", "Bj\xC3\xB6rk - J\xC3\xB3ga \xE2\x98\x83", "Bj\xC3\xB6rk"},
+      {"a listen",
+       {Listen("Bj\x94rk - J\xa2ga ?", "Bj\xC3\xB6rk", "J\xC3\xB3ga \xE2\x98\x83")},
+       "Bj\x94rk - J\xa2ga ?",
+       "Bj\xC3\xB6rk - J\xC3\xB3ga \xE2\x98\x83",
+       "Bj\xC3\xB6rk"},
       {"the first text stands",
-       {Listen("A - b?", "A", "b\xE2\x98\x83"), Listen("A - b?", "A", "b\xE2\x98\x85")}, "A - b?",
-       "A - b\xE2\x98\x83", "A"},
-      {"a title without artist", {Listen("Only ?", "", "Only \xE2\x98\x83")}, "Only ?",
-       "Only \xE2\x98\x83", ""},
+       {Listen("A - b?", "A", "b\xE2\x98\x83"), Listen("A - b?", "A", "b\xE2\x98\x85")},
+       "A - b?",
+       "A - b\xE2\x98\x83",
+       "A"},
+      {"a title without artist",
+       {Listen("Only ?", "", "Only \xE2\x98\x83")},
+       "Only ?",
+       "Only \xE2\x98\x83",
+       ""},
       // The stored title splits at the first " - ", inside this artist.
-      {"an artist with a dash", {Listen("A - B - C?", "A - B", "C\xE2\x98\x83")}, "A - B - C?",
-       "A - B - C?", "A"},
-      {"an artist the stored title lacks", {Listen("X - y?", "", "X - y\xE2\x98\x83")},
-       "X - y?", "X - y?", "X"},
+      {"an artist with a dash",
+       {Listen("A - B - C?", "A - B", "C\xE2\x98\x83")},
+       "A - B - C?",
+       "A - B - C?",
+       "A"},
+      {"an artist the stored title lacks",
+       {Listen("X - y?", "", "X - y\xE2\x98\x83")},
+       "X - y?",
+       "X - y?",
+       "X"},
   };
   TitleText text;
   ASSERT_TRUE(text.Load(437));
@@ -58,8 +75,14 @@ TEST(ShownNamesTest, AListenShowsItsOwnTextWholeAndARecordItsStoredBytes) {
 }
 
 TEST(ShownNamesTest, AnAlbumKeySplitsIntoNameAndArtist) {
-  EXPECT_EQ(ShownNames::SplitAlbum("Fi\xC3\xA8vre\x1F" "Band").name, "Fi\xC3\xA8vre");
-  EXPECT_EQ(ShownNames::SplitAlbum("Fi\xC3\xA8vre\x1F" "Band").artist, "Band");
+  EXPECT_EQ(ShownNames::SplitAlbum("Fi\xC3\xA8vre\x1F"
+                                   "Band")
+                .name,
+            "Fi\xC3\xA8vre");
+  EXPECT_EQ(ShownNames::SplitAlbum("Fi\xC3\xA8vre\x1F"
+                                   "Band")
+                .artist,
+            "Band");
   EXPECT_EQ(ShownNames::SplitAlbum("Alone\x1F").artist, "");
 }
 
