@@ -16,11 +16,12 @@ void ShownNames::Remember(const Play& play, const TitleParts& parts) {
       parts.artist.empty() != play.artist.empty()) {
     return;
   }
+  // Kept as valid UTF-8, as every format shows a listen's text.
   if (rests_.find(play.stored_title) == rests_.end()) {
-    rests_.emplace(std::string(play.stored_title), std::string(play.title));
+    text_.AppendText(play.title, &rests_[std::string(play.stored_title)]);
   }
   if (!parts.artist.empty() && artists_.find(parts.artist) == artists_.end()) {
-    artists_.emplace(std::string(parts.artist), std::string(play.artist));
+    text_.AppendText(play.artist, &artists_[std::string(parts.artist)]);
   }
 }
 

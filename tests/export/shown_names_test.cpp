@@ -59,6 +59,11 @@ TEST(ShownNamesTest, AListenShowsItsOwnTextWholeAndARecordItsStoredBytes) {
        "X - y?",
        "X - y?",
        "X"},
+      {"bytes that are no UTF-8",
+       {Listen("B\xFF - t?", "B\xFF", "t\xE2\x98")},
+       "B\xFF - t?",
+       "B\xEF\xBF\xBD - t\xEF\xBF\xBD\xEF\xBF\xBD",  // each byte of the cut sequence
+       "B\xEF\xBF\xBD"},
   };
   TitleText text;
   ASSERT_TRUE(text.Load(437));
