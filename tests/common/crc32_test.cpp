@@ -10,6 +10,9 @@ namespace {
 TEST(Crc32Test, GivesZlibsCrc) {
   std::string every_byte;
   for (int value = 0; value < 256; ++value) every_byte.push_back(static_cast<char>(value));
+  // Long enough for many steps of sixteen bytes, and a rest of each length.
+  std::string pattern;
+  for (int i = 0; i < 1000; ++i) pattern.push_back(static_cast<char>((i * 7 + 3) % 256));
   struct Case {
     const char* name;
     std::string bytes;
@@ -20,6 +23,8 @@ TEST(Crc32Test, GivesZlibsCrc) {
       {"the check value", "123456789", 0xCBF43926u},
       {"a sentence", "The quick brown fox jumps over the lazy dog", 0x414FA339u},
       {"every byte value", every_byte, 0x29058C73u},
+      {"a thousand bytes", pattern, 0x17BC2A46u},
+      {"from the second byte, the last five left", pattern.substr(1, 994), 0xA8E58FD1u},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
