@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "common/crc32.h"
 #include "common/utf8_text.h"
@@ -25,6 +27,7 @@ constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
 constexpr int32_t kLongestOffset = 23 * 60 + 59;
 
 constexpr const char* kKindNames[] = {"begin", "pause", "resume", "end", "stop"};
+constexpr int kKinds = std::size(kKindNames);
 
 // RapidJSON's output stream, into the caller's string.
 class LineStream {
@@ -252,6 +255,172 @@ bool ReadBegin(const Fields& fields, ListenEvent* event) {
   return read;
 }
 
+
+// The lines as this writer writes them, read without building a document: an
+// object of members whose values are texts without escapes, counts of up to
+// 18 digits and flags, with no blank anywhere. Read() gives false for any
+// other line, and for any line that is not a whole event, and then the full
+// reading decides; where it gives true, it agrees with the full reading.
+class WrittenLine {
+ public:
+  explicit WrittenLine(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}
+
+  bool Read(ListenEvent* event);
+
+ private:
+  // The members of an event. Each known key is taken once: a second one
+  // leaves the line to the full reading, which takes the first.
+  enum Key {
+    kEvent, kId, kTime, kOffset, kPlayed, kPosition, kPlayerKey, kPlayer, kSource, kArtist,
+    kTitle, kAlbum, kSplit, kTrackId, kLength, kShown, kStored, kKeys, kOtherKey = kKeys
+  };
+  static constexpr std::string_view kKeyNames[kKeys] = {
+      "event",  "id",     "time",  "offset", "played_ms", "position_ms", "player_key",
+      "player", "source", "artist", "title", "album",     "split",       "track_id",
+      "length_ms", "shown", "stored"};
+
+  bool Take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+  bool Text(std::string_view* text);
+  bool Count(int64_t* count);
+  bool Flag(bool* flag);
+  // Passes over the value of a member this reader does not know.
+  bool OtherValue() {
+    std::string_view text;
+    int64_t count;
+    bool flag;
+    if (at_ == end_) return false;
+    if (*at_ == '"') return Text(&text);
+    if (*at_ == 't' || *at_ == 'f') return Flag(&flag);
+    return Count(&count);
+  }
+
+  const char* at_;
+  const char* end_;
+};
+
+// A text from its opening quote: valid UTF-8 without a control character
+// and without a backslash (whose escapes the full reading undoes).
+bool WrittenLine::Text(std::string_view* text) {
+  if (!Take('"')) return false;
+  const char* const start = at_;
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  while (true) {
+    // Eight plain ASCII bytes at a time; the bytes of a word that holds
+    // anything else are looked at one by one.
+    while (end_ - at_ >= 8) {
+      uint64_t word;
+      std::memcpy(&word, at_, sizeof(word));
+      const uint64_t other = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
+                             ((word - kOnes * 0x20) & ~word & kHighs) | (word & kHighs);
+      if (other != 0) break;
+      at_ += 8;
+    }
+    if (at_ == end_) return false;
+    const auto byte = static_cast<uint8_t>(*at_);
+    if (byte == '"') break;
+    if (byte == '\\' || byte < 0x20) return false;
+    if (byte < 0x80) {
+      ++at_;
+      continue;
+    }
+    const size_t length = Utf8CharLength(std::string_view(at_, static_cast<size_t>(end_ - at_)));
+    if (length == 0) return false;
+    at_ += length;
+  }
+  *text = std::string_view(start, static_cast<size_t>(at_ - start));
+  ++at_;  // the closing quote
+  return true;
+}
+
+bool WrittenLine::Count(int64_t* count) {
+  const char* const start = at_;
+  int64_t value = 0;
+  while (at_ != end_ && *at_ >= '0' && *at_ <= '9') value = value * 10 + (*at_++ - '0');
+  const ptrdiff_t digits = at_ - start;
+  if (digits == 0 || digits > 18 || (digits > 1 && *start == '0')) return false;
+  *count = value;
+  return true;
+}
+
+bool WrittenLine::Flag(bool* flag) {
+  const std::string_view rest(at_, static_cast<size_t>(end_ - at_));
+  for (const bool value : {true, false}) {
+    const std::string_view word = value ? "true" : "false";
+    if (rest.substr(0, word.size()) == word) {
+      at_ += word.size();
+      *flag = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WrittenLine::Read(ListenEvent* event) {
+  std::string_view texts[kKeys];
+  int64_t counts[kKeys] = {};
+  bool split = false;
+  uint32_t seen = 0;
+  int next = 0;
+  if (!Take('{')) return false;
+  do {
+    std::string_view name;
+    if (!Text(&name) || !Take(':')) return false;
+    if (name == "format") return false;  // a header
+    // Looked for from the key after the last one: the writer's order.
+    int key = kOtherKey;
+    for (int i = 0; i < kKeys && key == kOtherKey; ++i) {
+      if (kKeyNames[(next + i) % kKeys] == name) key = (next + i) % kKeys;
+    }
+    if (key == kOtherKey) {
+      if (!OtherValue()) return false;
+      continue;
+    }
+    if ((seen & 1u << key) != 0) return false;
+    seen |= 1u << key;
+    next = key + 1;
+    const bool read = key == kSplit ? Flag(&split)
+                      : key == kId || key == kPlayed || key == kPosition || key == kLength
+                          ? Count(&counts[key])
+                          : Text(&texts[key]);
+    if (!read) return false;
+  } while (Take(','));
+  if (!Take('}') || at_ != end_) return false;
+
+  const auto has = [&](int key) { return (seen & 1u << key) != 0; };
+  if (!has(kEvent) || !has(kId) || !has(kTime) || !has(kOffset) || !has(kPlayed)) return false;
+  int kind = 0;
+  while (kind < kKinds && texts[kEvent] != kKindNames[kind]) ++kind;
+  if (kind == kKinds) return false;
+  event->kind = static_cast<ListenEventKind>(kind);
+  event->id = counts[kId];
+  event->played_ms = counts[kPlayed];
+  event->position_ms = has(kPosition) ? counts[kPosition] : -1;
+  if (!ReadTime(texts[kTime], &event->time.utc_ms) ||
+      !ReadOffset(texts[kOffset], &event->time.offset_minutes)) {
+    return false;
+  }
+  const bool begin = event->kind == ListenEventKind::Begin;
+  if (begin && !has(kPlayerKey)) return false;
+  // The members of a begin count on a begin only.
+  const auto text = [&](int key) { return begin ? texts[key] : std::string_view(); };
+  event->player_key.assign(text(kPlayerKey));
+  event->player.assign(text(kPlayer));
+  event->source.assign(text(kSource));
+  event->artist.assign(text(kArtist));
+  event->title.assign(text(kTitle));
+  event->album.assign(text(kAlbum));
+  event->split = begin && split;
+  event->track_id.assign(text(kTrackId));
+  event->length_ms = begin && has(kLength) ? counts[kLength] : -1;
+  event->shown.assign(text(kShown));
+  return ReadStored(text(kStored), &event->stored);
+}
+
 }  // namespace
 
 void EncodeListenHeader(std::string* line) {
@@ -302,6 +471,13 @@ void EncodeListenEvent(const ListenEvent& event, std::string* line) {
 }
 
 ListenLine DecodeListenLine(std::string_view line, ListenEvent* event) {
+  if (line.empty()) return ListenLine::Other;
+  if (!ChecksumMatches(line)) return ListenLine::Damaged;
+  if (WrittenLine(line).Read(event)) return ListenLine::Event;
+  return DecodeListenLineInFull(line, event);
+}
+
+ListenLine DecodeListenLineInFull(std::string_view line, ListenEvent* event) {
   if (line.empty()) return ListenLine::Other;
   if (!ChecksumMatches(line)) return ListenLine::Damaged;
 

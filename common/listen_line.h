@@ -49,4 +49,9 @@ enum class ListenLine {
 // outcome leaves it unspecified.
 ListenLine DecodeListenLine(std::string_view line, ListenEvent* event);
 
+// The same by a full JSON reading alone. DecodeListenLine reads the lines as
+// this writer writes them by a faster way of its own and leaves every other
+// line to this one; the two always agree (the fuzz target compares them).
+ListenLine DecodeListenLineInFull(std::string_view line, ListenEvent* event);
+
 #endif  // PLOG_COMMON_LISTEN_LINE_H_

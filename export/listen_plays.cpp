@@ -1,7 +1,7 @@
 #include "export/listen_plays.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 #include "common/code_page_table.h"
 #include "export/title_text.h"
@@ -24,6 +24,41 @@ uint32_t NextCodePoint(std::string_view text, size_t* at) {
   *at += length;
   return code_point;
 }
+
+// A listen's id: its place among the plays. The writer gives each listen an
+// id above every one before it, and its later lines soon after its begin, so
+// the ids stand sorted in a vector, and a search starts at its end; a log of
+// another order is still read right, only more slowly.
+class ListenIds {
+ public:
+  void Set(int64_t id, size_t place) {
+    const size_t at = ids_.empty() || ids_.back().first < id ? ids_.size() : LowerBound(id);
+    if (at < ids_.size() && ids_[at].first == id) {
+      ids_[at].second = place;
+    } else {
+      ids_.emplace(ids_.begin() + static_cast<ptrdiff_t>(at), id, place);
+    }
+  }
+
+  const size_t* Find(int64_t id) const {
+    // The last listens first: a pause, a resume or an end of one still open.
+    const size_t size = ids_.size();
+    for (size_t back = 1; back <= std::min<size_t>(size, 4); ++back) {
+      if (ids_[size - back].first == id) return &ids_[size - back].second;
+    }
+    const size_t at = LowerBound(id);
+    return at < size && ids_[at].first == id ? &ids_[at].second : nullptr;
+  }
+
+ private:
+  size_t LowerBound(int64_t id) const {
+    auto found = std::lower_bound(ids_.begin(), ids_.end(), id,
+                                  [](const auto& entry, int64_t value) { return entry.first < value; });
+    return static_cast<size_t>(found - ids_.begin());
+  }
+
+  std::vector<std::pair<int64_t, size_t>> ids_;  // by id
+};
 
 }  // namespace
 
@@ -72,12 +107,11 @@ std::string StoredTitleOf(std::string_view artist, std::string_view title,
 
 void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
                      std::vector<ListenPlay>* plays) {
-  std::unordered_map<int64_t, size_t> by_id;  // a listen's id: its place in *plays
+  ListenIds ids;
   ListenEvent event;
   while (reader.Next(&event)) {
     if (event.kind != ListenEventKind::Begin) {
-      auto found = by_id.find(event.id);
-      if (found != by_id.end()) (*plays)[found->second].played_ms = event.played_ms;
+      if (const size_t* place = ids.Find(event.id)) (*plays)[*place].played_ms = event.played_ms;
       continue;
     }
     ListenPlay play;
@@ -97,7 +131,7 @@ void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
     play.album = event.album;
     play.length_ms = event.length_ms;
     play.player = event.player;
-    by_id[event.id] = plays->size();
+    ids.Set(event.id, plays->size());
     plays->push_back(std::move(play));
   }
 }

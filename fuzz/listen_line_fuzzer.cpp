@@ -7,7 +7,11 @@
 //   lines, and ends quietly before a last line without its LF;
 // - the log's bytes as every text of a begin encode to one valid line that
 //   decodes, each text valid UTF-8 of at most kListenTextBytes bytes, given
-//   back as it was where it already was such a text.
+//   back as it was where it already was such a text;
+// - the decoder's fast way for the lines this writer writes agrees with the
+//   full JSON reading on every line, and on every line sealed with its right
+//   checksum (a line's own checksum taken off first), so that what follows
+//   the checksum is tried too.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -15,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/crc32.h"
 #include "common/listen_line.h"
 #include "common/listen_log.h"
 #include "fuzz/fuzz_check.h"
@@ -29,6 +34,42 @@ std::string_view Unended(const std::string& line) {
   return std::string_view(line).substr(0, line.size() - 1);
 }
 
+bool SameEvent(const ListenEvent& a, const ListenEvent& b) {
+  return a.kind == b.kind && a.id == b.id && a.time.utc_ms == b.time.utc_ms &&
+         a.time.offset_minutes == b.time.offset_minutes && a.played_ms == b.played_ms &&
+         a.position_ms == b.position_ms && a.player_key == b.player_key && a.player == b.player &&
+         a.source == b.source && a.artist == b.artist && a.title == b.title &&
+         a.album == b.album && a.split == b.split && a.track_id == b.track_id &&
+         a.length_ms == b.length_ms && a.shown == b.shown && a.stored == b.stored;
+}
+
+void CheckBothWays(std::string_view line) {
+  ListenEvent fast, full;
+  // Whatever each held before: the fast way fills an event it did not start.
+  fast.title = "left from before";
+  fast.split = true;
+  const ListenLine kind = DecodeListenLine(line, &fast);
+  FUZZ_CHECK(kind == DecodeListenLineInFull(line, &full));
+  if (kind == ListenLine::Event) FUZZ_CHECK(SameEvent(fast, full));
+}
+
+// `line` with its checksum made right: the bytes before a checksum's place
+// (all of them where it has none) and the checksum of those.
+std::string Sealed(std::string_view line) {
+  constexpr std::string_view kKey = ",\"crc\":\"";
+  const size_t tail = kKey.size() + 8 + 2;
+  if (line.size() >= tail && line.substr(line.size() - tail, kKey.size()) == kKey) {
+    line = line.substr(0, line.size() - tail);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string sealed(line);
+  sealed += kKey;
+  const uint32_t crc = Crc32(line);
+  for (int shift = 28; shift >= 0; shift -= 4) sealed += kHex[(crc >> shift) & 0xF];
+  sealed += "\"}";
+  return sealed;
+}
+
 void CheckTexts(std::string_view bytes) {
   ListenEvent event;
   event.kind = ListenEventKind::Begin;
@@ -39,6 +80,7 @@ void CheckTexts(std::string_view bytes) {
   EncodeListenEvent(event, &line);
   FUZZ_CHECK(line.size() <= kLongestListenLine);
   FUZZ_CHECK(IsUtf8(line));
+  CheckBothWays(Unended(line));
   ListenEvent decoded;
   FUZZ_CHECK(DecodeListenLine(Unended(line), &decoded) == ListenLine::Event);
   for (const std::string* text : {&decoded.player, &decoded.title, &decoded.shown}) {
@@ -60,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   for (size_t lf; (lf = log.find('\n', start)) != std::string::npos; start = lf + 1) {
     const std::string_view line = std::string_view(log).substr(start, lf - start);
+    CheckBothWays(line);
+    CheckBothWays(Sealed(line));
     ListenEvent event;
     const ListenLine kind = DecodeListenLine(line, &event);
     if (kind == ListenLine::Damaged) ++damaged;
