@@ -4,6 +4,8 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -126,12 +128,21 @@ void EndLine(LineWriter& writer, std::string* line) {
   line->push_back('\n');
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// Each byte's value as a hex digit, -1 for no digit.
+constexpr std::array<int8_t, 256> MakeHexValues() {
+  std::array<int8_t, 256> values = {};
+  for (int c = 0; c < 256; ++c) {
+    values[c] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
+                : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                       : int8_t{-1};
+  }
+  return values;
 }
+
+constexpr std::array<int8_t, 256> kHexValues = MakeHexValues();
+
+int HexValue(char c) { return kHexValues[static_cast<uint8_t>(c)]; }
 
 // Whether `line` ends with the checksum of its bytes before `,"crc"`.
 bool ChecksumMatches(std::string_view line) {
@@ -272,19 +283,23 @@ class WrittenLine {
   // leaves the line to the full reading, which takes the first.
   enum Key {
     kEvent, kId, kTime, kOffset, kPlayed, kPosition, kPlayerKey, kPlayer, kSource, kArtist,
-    kTitle, kAlbum, kSplit, kTrackId, kLength, kShown, kStored, kKeys, kOtherKey = kKeys
+    kTitle, kAlbum, kSplit, kTrackId, kLength, kShown, kStored, kCrc, kKeys, kOtherKey = kKeys
   };
   static constexpr std::string_view kKeyNames[kKeys] = {
       "event",  "id",     "time",  "offset", "played_ms", "position_ms", "player_key",
       "player", "source", "artist", "title", "album",     "split",       "track_id",
-      "length_ms", "shown", "stored"};
+      "length_ms", "shown", "stored", "crc"};
 
   bool Take(char c) {
     if (at_ == end_ || *at_ != c) return false;
     ++at_;
     return true;
   }
+  // The key at the reader, with its colon: one of the writer's from `next`
+  // on, compared as bytes, else any text.
+  int Key(int next, std::string_view* name);
   bool Text(std::string_view* text);
+  bool Hex(std::string* bytes);
   bool Count(int64_t* count);
   bool Flag(bool* flag);
   // Passes over the value of a member this reader does not know.
@@ -310,14 +325,18 @@ bool WrittenLine::Text(std::string_view* text) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
   const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
   while (true) {
-    // Eight plain ASCII bytes at a time; the bytes of a word that holds
-    // anything else are looked at one by one.
+    // Eight bytes at a time, the first at the lowest bits: the lowest byte
+    // flagged is the first that is no plain ASCII (a flag can be false only
+    // above a true one).
     while (end_ - at_ >= 8) {
-      uint64_t word;
-      std::memcpy(&word, at_, sizeof(word));
+      uint64_t word = 0;
+      for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<uint8_t>(at_[i])} << (8 * i);
       const uint64_t other = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
                              ((word - kOnes * 0x20) & ~word & kHighs) | (word & kHighs);
-      if (other != 0) break;
+      if (other != 0) {
+        at_ += std::countr_zero(other) / 8;
+        break;
+      }
       at_ += 8;
     }
     if (at_ == end_) return false;
@@ -337,13 +356,50 @@ bool WrittenLine::Text(std::string_view* text) {
   return true;
 }
 
+int WrittenLine::Key(int next, std::string_view* name) {
+  for (int key = next; key < kKeys; ++key) {
+    const std::string_view known = kKeyNames[key];
+    const size_t size = known.size();
+    if (static_cast<size_t>(end_ - at_) > size + 2 && at_[1] == known[0] && at_[0] == '"' &&
+        at_[size + 1] == '"' && at_[size + 2] == ':' &&
+        std::memcmp(at_ + 1, known.data(), size) == 0) {
+      at_ += size + 3;
+      *name = known;
+      return key;
+    }
+  }
+  if (!Text(name) || !Take(':')) return -1;
+  int key = 0;
+  while (key < kKeys && kKeyNames[key] != *name) ++key;
+  return key;
+}
+
+// The stored title's hex digits, from the opening quote, as its bytes.
+bool WrittenLine::Hex(std::string* bytes) {
+  if (!Take('"')) return false;
+  const void* quote = std::memchr(at_, '"', static_cast<size_t>(end_ - at_));
+  if (quote == nullptr) return false;
+  const size_t digits = static_cast<size_t>(static_cast<const char*>(quote) - at_);
+  if (digits % 2 != 0) return false;
+  bytes->resize(digits / 2);
+  for (size_t i = 0; i < digits / 2; ++i) {
+    const int high = HexValue(at_[2 * i]), low = HexValue(at_[2 * i + 1]);
+    if ((high | low) < 0) return false;
+    (*bytes)[i] = static_cast<char>(high << 4 | low);
+  }
+  at_ += digits + 1;
+  return true;
+}
+
 bool WrittenLine::Count(int64_t* count) {
   const char* const start = at_;
-  int64_t value = 0;
-  while (at_ != end_ && *at_ >= '0' && *at_ <= '9') value = value * 10 + (*at_++ - '0');
+  uint64_t value = 0;  // wraps harmlessly past 18 digits, which are refused
+  while (at_ != end_ && *at_ >= '0' && *at_ <= '9') {
+    value = value * 10 + static_cast<uint64_t>(*at_++ - '0');
+  }
   const ptrdiff_t digits = at_ - start;
   if (digits == 0 || digits > 18 || (digits > 1 && *start == '0')) return false;
-  *count = value;
+  *count = static_cast<int64_t>(value);
   return true;
 }
 
@@ -361,21 +417,21 @@ bool WrittenLine::Flag(bool* flag) {
 }
 
 bool WrittenLine::Read(ListenEvent* event) {
-  std::string_view texts[kKeys];
-  int64_t counts[kKeys] = {};
+  // Each set where its key is seen, and read only then: left unset, for the
+  // cost of setting them on every line.
+  struct Span {
+    const char* data;
+    size_t size;
+  } spans[kKeys];
+  int64_t counts[kKeys];
   bool split = false;
-  uint32_t seen = 0;
+  uint32_t seen = 0;  // by key
   int next = 0;
   if (!Take('{')) return false;
   do {
     std::string_view name;
-    if (!Text(&name) || !Take(':')) return false;
-    if (name == "format") return false;  // a header
-    // Looked for from the key after the last one: the writer's order.
-    int key = kOtherKey;
-    for (int i = 0; i < kKeys && key == kOtherKey; ++i) {
-      if (kKeyNames[(next + i) % kKeys] == name) key = (next + i) % kKeys;
-    }
+    const int key = Key(next, &name);
+    if (key < 0 || name == "format") return false;  // a header for the full reading
     if (key == kOtherKey) {
       if (!OtherValue()) return false;
       continue;
@@ -383,31 +439,36 @@ bool WrittenLine::Read(ListenEvent* event) {
     if ((seen & 1u << key) != 0) return false;
     seen |= 1u << key;
     next = key + 1;
-    const bool read = key == kSplit ? Flag(&split)
+    const bool read = key == kSplit    ? Flag(&split)
+                      : key == kStored ? Hex(&event->stored)
                       : key == kId || key == kPlayed || key == kPosition || key == kLength
                           ? Count(&counts[key])
-                          : Text(&texts[key]);
+                          : Text(&name);
     if (!read) return false;
+    spans[key] = {name.data(), name.size()};
   } while (Take(','));
   if (!Take('}') || at_ != end_) return false;
 
   const auto has = [&](int key) { return (seen & 1u << key) != 0; };
+  const auto texts = [&](int key) {
+    return has(key) ? std::string_view(spans[key].data, spans[key].size) : std::string_view();
+  };
   if (!has(kEvent) || !has(kId) || !has(kTime) || !has(kOffset) || !has(kPlayed)) return false;
   int kind = 0;
-  while (kind < kKinds && texts[kEvent] != kKindNames[kind]) ++kind;
+  while (kind < kKinds && texts(kEvent) != kKindNames[kind]) ++kind;
   if (kind == kKinds) return false;
   event->kind = static_cast<ListenEventKind>(kind);
   event->id = counts[kId];
   event->played_ms = counts[kPlayed];
   event->position_ms = has(kPosition) ? counts[kPosition] : -1;
-  if (!ReadTime(texts[kTime], &event->time.utc_ms) ||
-      !ReadOffset(texts[kOffset], &event->time.offset_minutes)) {
+  if (!ReadTime(texts(kTime), &event->time.utc_ms) ||
+      !ReadOffset(texts(kOffset), &event->time.offset_minutes)) {
     return false;
   }
   const bool begin = event->kind == ListenEventKind::Begin;
   if (begin && !has(kPlayerKey)) return false;
   // The members of a begin count on a begin only.
-  const auto text = [&](int key) { return begin ? texts[key] : std::string_view(); };
+  const auto text = [&](int key) { return begin ? texts(key) : std::string_view(); };
   event->player_key.assign(text(kPlayerKey));
   event->player.assign(text(kPlayer));
   event->source.assign(text(kSource));
@@ -418,7 +479,8 @@ bool WrittenLine::Read(ListenEvent* event) {
   event->track_id.assign(text(kTrackId));
   event->length_ms = begin && has(kLength) ? counts[kLength] : -1;
   event->shown.assign(text(kShown));
-  return ReadStored(text(kStored), &event->stored);
+  if (!begin || !has(kStored)) event->stored.clear();
+  return true;
 }
 
 }  // namespace
