@@ -183,11 +183,12 @@ bool ReadTime(std::string_view text, int64_t* utc_ms) {
       minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0) {
     return false;
   }
+  // No day its month lacks (April 31, February 29 of 2026).
+  static constexpr int8_t kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
   const int64_t days = DaysFromCivil(static_cast<int32_t>(year), static_cast<int32_t>(month),
                                      static_cast<int32_t>(day));
-  // A day its month lacks (April 31) comes back as another date.
-  const DateTimeParts parts = CivilFromTime(days * kSecondsPerDay);
-  if (parts.month != month || parts.day != day) return false;
   *utc_ms = days * kMsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + ms;
   return true;
 }

@@ -284,6 +284,15 @@ TEST(ListenLineTest, TellsDamagedAndUnknownLines) {
       {"a day February 2026 lacks",
        R"({"event":"pause","id":1,"time":"2026-02-29T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"436162df"})",
        ListenLine::Damaged},
+      {"February 29 of a century not leap",
+       R"({"event":"pause","id":1,"time":"1900-02-29T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"da790a88"})",
+       ListenLine::Damaged},
+      {"April 31",
+       R"({"event":"pause","id":1,"time":"2026-04-31T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"2bd20ec4"})",
+       ListenLine::Damaged},
+      {"February 29 of a leap century",
+       R"({"event":"pause","id":1,"time":"2000-02-29T04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"02bbf14b"})",
+       ListenLine::Event},
       {"a time in another form",
        R"({"event":"pause","id":1,"time":"2026-12-26 04:03:00.000Z","offset":"+01:00","played_ms":0,"crc":"352b0cd9"})",
        ListenLine::Damaged},
@@ -343,6 +352,43 @@ TEST(ListenLineTest, ReadsLinesOfALaterWriter) {
   EXPECT_EQ(event.position_ms, -1);
   EXPECT_EQ(event.length_ms, -1);
   EXPECT_EQ(event.stored, std::string("\xFF\0", 2));
+}
+
+// One begin as other writers may write it: each form gives the same event.
+TEST(ListenLineTest, ReadsEveryFormOfALineAlike) {
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const Case kCases[] = {
+      {"blanks between tokens",
+       R"({ "event" : "begin", "id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","title":"Halo","stored":"48616c6f","crc":"f90af4dd"})"},
+      {"members in another order",
+       R"({"title":"Halo","stored":"48616c6f","player_key":"k","played_ms":0,"offset":"+01:00","time":"2026-12-26T04:03:00.000Z","id":7,"event":"begin","crc":"eded85de"})"},
+      {"escapes in a text and a key",
+       R"({"event":"begin","id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","ti\u0074le":"Ha\u006co","stored":"48616c6f","crc":"52cf66f9"})"},
+      {"a key given twice: the first counts",
+       R"({"event":"begin","id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","title":"Halo","title":"Other","stored":"48616c6f","stored":"00","crc":"d62fd0c5"})"},
+      {"uppercase hex",
+       R"({"event":"begin","id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","title":"Halo","stored":"48616C6F","crc":"5d54e0a4"})"},
+      {"an unknown member of every kind of value",
+       R"({"event":"begin","id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","x":null,"y":[1,2],"z":-1.5e3,"title":"Halo","w":"\"","stored":"48616c6f","crc":"ca79122e"})"},
+      {"a count of 19 digits beside",
+       R"({"event":"begin","id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","n":1234567890123456789,"title":"Halo","stored":"48616c6f","crc":"4e775b00"})"},
+  };
+  ListenEvent expected;
+  expected.id = 7;
+  expected.time = {1798257780000, 60};
+  expected.player_key = "k";
+  expected.title = "Halo";
+  expected.stored = "Halo";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListenEvent event;
+    event.album = "left from before";
+    ASSERT_EQ(DecodeListenLine(c.line, &event), ListenLine::Event);
+    ExpectSame(event, expected);
+  }
 }
 
 }  // namespace
