@@ -1,6 +1,7 @@
 // The listen log's line codec on a typical begin (an MPRIS listen with every
-// member, about 450 bytes): encoding into a reused buffer, decoding, and the
-// CRC-32 of such a line alone. The recorder writes a few lines a track; a
+// member, about 450 bytes): encoding into a reused buffer, decoding (by the
+// fast reading of the writer's lines, and by the full JSON reading alone),
+// and the CRC-32 of such a line alone. The recorder writes a few lines a track; a
 // reader of a year's log decodes some 100,000.
 #include <benchmark/benchmark.h>
 
@@ -41,17 +42,20 @@ void BM_EncodeBegin(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
 
-void BM_DecodeBegin(benchmark::State& state) {
+void Decode(benchmark::State& state, ListenLine (*decode)(std::string_view, ListenEvent*)) {
   std::string line;
   EncodeListenEvent(TypicalBegin(), &line);
   line.pop_back();  // the LF
   ListenEvent event;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DecodeListenLine(line, &event));
+    benchmark::DoNotOptimize(decode(line, &event));
     benchmark::DoNotOptimize(event.title.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
+
+void BM_DecodeBegin(benchmark::State& state) { Decode(state, DecodeListenLine); }
+void BM_DecodeBeginInFull(benchmark::State& state) { Decode(state, DecodeListenLineInFull); }
 
 void BM_Crc32OfABegin(benchmark::State& state) {
   std::string line;
@@ -62,6 +66,7 @@ void BM_Crc32OfABegin(benchmark::State& state) {
 
 BENCHMARK(BM_EncodeBegin);
 BENCHMARK(BM_DecodeBegin);
+BENCHMARK(BM_DecodeBeginInFull);
 BENCHMARK(BM_Crc32OfABegin);
 
 }  // namespace

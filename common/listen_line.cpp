@@ -361,9 +361,14 @@ int WrittenLine::Key(int next, std::string_view* name) {
   for (int key = next; key < kKeys; ++key) {
     const std::string_view known = kKeyNames[key];
     const size_t size = known.size();
-    if (static_cast<size_t>(end_ - at_) > size + 2 && at_[1] == known[0] && at_[0] == '"' &&
-        at_[size + 1] == '"' && at_[size + 2] == ':' &&
-        std::memcmp(at_ + 1, known.data(), size) == 0) {
+    if (static_cast<size_t>(end_ - at_) <= size + 2 || at_[1] != known[0] || at_[0] != '"' ||
+        at_[size + 1] != '"' || at_[size + 2] != ':') {
+      continue;
+    }
+    // A loop of its own: a call of memcmp costs more than these few bytes.
+    size_t same = 1;
+    while (same < size && at_[1 + same] == known[same]) ++same;
+    if (same == size) {
       at_ += size + 3;
       *name = known;
       return key;
