@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     begin.stored = begin.shown.substr(0, 255);
     put(begin);
     uint8_t record[kLongestRecordBytes];
-    const size_t size = EncodeRecord(PackDateTime(CivilFromTime(now_ms / 1000)), begin.stored,
-                                     record);
+    const size_t size =
+        EncodeRecord(PackDateTime(CivilFromTime(now_ms / 1000)), begin.stored, record);
     if (std::fwrite(record, 1, size, play_log) != size) return 1;
 
     const int64_t played = random() % 10 == 0 ? 20000 : track.length_ms;  // one in ten skipped

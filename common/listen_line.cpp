@@ -267,7 +267,6 @@ bool ReadBegin(const Fields& fields, ListenEvent* event) {
   return read;
 }
 
-
 // The lines as this writer writes them, read without building a document: an
 // object of members whose values are texts without escapes, counts of up to
 // 18 digits and flags, with no blank anywhere. Read() gives false for any
@@ -283,13 +282,31 @@ class WrittenLine {
   // The members of an event. Each known key is taken once: a second one
   // leaves the line to the full reading, which takes the first.
   enum Key {
-    kEvent, kId, kTime, kOffset, kPlayed, kPosition, kPlayerKey, kPlayer, kSource, kArtist,
-    kTitle, kAlbum, kSplit, kTrackId, kLength, kShown, kStored, kCrc, kKeys, kOtherKey = kKeys
+    kEvent,
+    kId,
+    kTime,
+    kOffset,
+    kPlayed,
+    kPosition,
+    kPlayerKey,
+    kPlayer,
+    kSource,
+    kArtist,
+    kTitle,
+    kAlbum,
+    kSplit,
+    kTrackId,
+    kLength,
+    kShown,
+    kStored,
+    kCrc,
+    kKeys,
+    kOtherKey = kKeys
   };
   static constexpr std::string_view kKeyNames[kKeys] = {
-      "event",  "id",     "time",  "offset", "played_ms", "position_ms", "player_key",
-      "player", "source", "artist", "title", "album",     "split",       "track_id",
-      "length_ms", "shown", "stored", "crc"};
+      "event",      "id",       "time",      "offset", "played_ms", "position_ms",
+      "player_key", "player",   "source",    "artist", "title",     "album",
+      "split",      "track_id", "length_ms", "shown",  "stored",    "crc"};
 
   bool Take(char c) {
     if (at_ == end_ || *at_ != c) return false;

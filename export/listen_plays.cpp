@@ -52,8 +52,9 @@ class ListenIds {
 
  private:
   size_t LowerBound(int64_t id) const {
-    auto found = std::lower_bound(ids_.begin(), ids_.end(), id,
-                                  [](const auto& entry, int64_t value) { return entry.first < value; });
+    auto found =
+        std::lower_bound(ids_.begin(), ids_.end(), id,
+                         [](const auto& entry, int64_t value) { return entry.first < value; });
     return static_cast<size_t>(found - ids_.begin());
   }
 

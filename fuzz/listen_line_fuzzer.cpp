@@ -38,9 +38,9 @@ bool SameEvent(const ListenEvent& a, const ListenEvent& b) {
   return a.kind == b.kind && a.id == b.id && a.time.utc_ms == b.time.utc_ms &&
          a.time.offset_minutes == b.time.offset_minutes && a.played_ms == b.played_ms &&
          a.position_ms == b.position_ms && a.player_key == b.player_key && a.player == b.player &&
-         a.source == b.source && a.artist == b.artist && a.title == b.title &&
-         a.album == b.album && a.split == b.split && a.track_id == b.track_id &&
-         a.length_ms == b.length_ms && a.shown == b.shown && a.stored == b.stored;
+         a.source == b.source && a.artist == b.artist && a.title == b.title && a.album == b.album &&
+         a.split == b.split && a.track_id == b.track_id && a.length_ms == b.length_ms &&
+         a.shown == b.shown && a.stored == b.stored;
 }
 
 void CheckBothWays(std::string_view line) {
