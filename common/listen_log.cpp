@@ -138,12 +138,15 @@ void ListenLogReader::Open(const ShortText& name, int64_t from) {
   status_ = StreamStatus::Ok;
   error_code_ = 0;
   damaged_ = 0;
+  size_ = 0;
   start_ = scanned_ = filled_ = 0;
   skipping_ = false;
   done_ = false;
   buffer_.resize(kLongestListenLine);
   IoResult opened = file_.Open(files_, name, OpenMode::ReadExisting);
   if (!opened.ok) return Fail(StreamStatus::OpenFailed, opened.error_code);
+  FileFacts facts;
+  size_ = file_.Inspect(&facts).ok ? facts.size : 0;
   if (from > 0) {
     // The byte before `from` tells whether a line begins there.
     int64_t position = 0;

@@ -79,6 +79,8 @@ class ListenLogReader {
   uint32_t error_code() const { return error_code_; }
   // Damaged lines skipped so far.
   int64_t damaged() const { return damaged_; }
+  // The log's size when it was opened; 0 where it is not known.
+  int64_t size() const { return size_; }
 
  private:
   // The next whole line, without its LF, valid until the next call.
@@ -96,6 +98,7 @@ class ListenLogReader {
   StreamStatus status_ = StreamStatus::OpenFailed;
   uint32_t error_code_ = 0;
   int64_t damaged_ = 0;
+  int64_t size_ = 0;
 };
 
 // The events of the whole lines that begin within the last `max_bytes` of the

@@ -108,6 +108,11 @@ std::string StoredTitleOf(std::string_view artist, std::string_view title,
 
 void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
                      std::vector<ListenPlay>* plays) {
+  // Room for the listens of a log of writer's lines, which take at least some
+  // 400 bytes each (a begin and an end): no copies as the plays grow, and room
+  // never used costs no memory.
+  constexpr int64_t kLeastListenBytes = 400;
+  plays->reserve(plays->size() + static_cast<size_t>(reader.size() / kLeastListenBytes));
   ListenIds ids;
   ListenEvent event;
   while (reader.Next(&event)) {
