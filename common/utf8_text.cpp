@@ -28,6 +28,20 @@ size_t Utf8CharLength(std::string_view text) {
   return length;
 }
 
+uint32_t NextUtf8Char(std::string_view text, size_t* at) {
+  const size_t length = Utf8CharLength(text.substr(*at));
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[*at + i]); };
+  uint32_t code_point = 0xFFFD;
+  if (length == 1) {
+    code_point = byte(0);
+  } else if (length > 1) {
+    code_point = byte(0) & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) code_point = code_point << 6 | (byte(i) & 0x3F);
+  }
+  *at += length == 0 ? 1 : length;
+  return code_point;
+}
+
 void AppendValidUtf8(std::string_view text, std::string* out) {
   for (size_t at = 0; at < text.size();) {
     const size_t length = Utf8CharLength(text.substr(at));

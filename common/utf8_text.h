@@ -5,12 +5,17 @@
 #define PLOG_COMMON_UTF8_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // The length of the well-formed character that `text`, not empty, starts
 // with, or 0 where its first byte starts none.
 size_t Utf8CharLength(std::string_view text);
+
+// The character at `text[*at]` (`*at` inside `text`), moving `*at` past it;
+// U+FFFD, one byte on, where that byte starts no well-formed character.
+uint32_t NextUtf8Char(std::string_view text, size_t* at);
 
 // `text` appended to `*out` as valid UTF-8: each byte that starts no
 // character becomes U+FFFD.

@@ -1,5 +1,6 @@
 #include "export/listen_brainz_format.h"
 
+#include "common/utf8_text.h"
 #include "common/version.h"
 
 namespace {
@@ -10,24 +11,12 @@ void AppendUnicodeEscape(uint32_t unit, std::string* out) {
   for (int shift = 12; shift >= 0; shift -= 4) out->push_back(kHex[unit >> shift & 15]);
 }
 
-// The code point of the valid UTF-8 sequence at `text[*i]`; moves `*i` past it.
-uint32_t NextCodePoint(std::string_view text, size_t* i) {
-  uint8_t lead = static_cast<uint8_t>(text[*i]);
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t k = 1; k < length && *i + k < text.size(); ++k) {
-    value = value << 6 | (static_cast<uint8_t>(text[*i + k]) & 0x3F);
-  }
-  *i += length;
-  return value;
-}
-
 }  // namespace
 
 void AppendJsonEscaped(std::string_view utf8, std::string* out) {
   size_t i = 0;
   while (i < utf8.size()) {
-    uint32_t c = NextCodePoint(utf8, &i);
+    uint32_t c = NextUtf8Char(utf8, &i);
     switch (c) {
       case '"': out->append("\\\""); continue;
       case '\\': out->append("\\\\"); continue;

@@ -4,26 +4,10 @@
 #include <utility>
 
 #include "common/code_page_table.h"
+#include "common/utf8_text.h"
 #include "export/title_text.h"
 
 namespace {
-
-// The code point of the UTF-8 sequence at `*at`, moving past it; U+FFFD for
-// a byte that starts no valid sequence (the writer keeps its texts valid).
-uint32_t NextCodePoint(std::string_view text, size_t* at) {
-  unsigned char lead = static_cast<unsigned char>(text[*at]);
-  int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || *at + length > text.size()) {
-    ++*at;
-    return 0xFFFD;
-  }
-  uint32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    code_point = (code_point << 6) | (static_cast<unsigned char>(text[*at + i]) & 0x3F);
-  }
-  *at += length;
-  return code_point;
-}
 
 // A listen's id: its place among the plays. The writer gives each listen an
 // id above every one before it, and its later lines soon after its begin, so
@@ -83,7 +67,7 @@ std::string CodePageEncoder::Encode(std::string_view utf8, size_t max_bytes) con
   size_t at = 0;
   while (at < utf8.size()) {
     size_t start = at;
-    uint32_t code_point = NextCodePoint(utf8, &at);
+    uint32_t code_point = NextUtf8Char(utf8, &at);
     if (utf8_) {
       if (out.size() + (at - start) > max_bytes) break;
       out.append(utf8.substr(start, at - start));

@@ -1,33 +1,11 @@
 #include "export/title_text.h"
 
 #include "common/code_page_table.h"
+#include "common/utf8_text.h"
 
 namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
-
-// The length of the valid UTF-8 sequence at the start of `text`, 0 if none.
-size_t ValidSequence(std::string_view text, uint32_t* code_point) {
-  uint8_t lead = static_cast<uint8_t>(text[0]);
-  if (lead < 0x80) {
-    *code_point = lead;
-    return 1;
-  }
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  uint32_t value = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    uint8_t next = static_cast<uint8_t>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    value = value << 6 | (next & 0x3F);
-  }
-  static constexpr uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLowest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  *code_point = value;
-  return length;
-}
 
 bool IsControl(uint32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
@@ -103,11 +81,9 @@ void TitleText::AppendText(std::string_view utf8, std::string* out) const {
 }
 
 void TitleText::AppendFromUtf8(std::string_view stored, std::string* out) const {
-  while (!stored.empty()) {
-    uint32_t code_point = kReplacement;
-    size_t length = ValidSequence(stored, &code_point);
+  for (size_t at = 0; at < stored.size();) {
+    uint32_t code_point = NextUtf8Char(stored, &at);
     if (blank_controls_ && IsControl(code_point)) code_point = ' ';
     AppendCodePoint(code_point, out);
-    stored.remove_prefix(length == 0 ? 1 : length);
   }
 }
