@@ -170,19 +170,9 @@ class Run {
                ListenMark* mark, bool* exists);
 
   int CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark);
-  // Whether the export is a CSV with listen columns: one of the logs is more
-  // than a play log. A later log that cannot be read is left to its reading,
-  // which fails.
-  bool ListenColumns(const ExportOptions& options, InputKind first) {
-    if (options.format != FormatKind::Csv) return false;
-    InputKind kind = first;
-    for (size_t i = 1; i < options.logs.size() && kind == InputKind::PlayLog; ++i) {
-      KnowInput(files_, options.logs[i], &kind);
-    }
-    return kind != InputKind::PlayLog;
-  }
-  int ReadInput(const std::string& log, const CodePageEncoder& encoder, Input* input,
-                std::string* notes);
+  int KnowInputs(const std::vector<std::string>& logs, std::vector<InputKind>* kinds);
+  int ReadInput(const std::string& log, InputKind kind, const CodePageEncoder& encoder,
+                Input* input, std::string* notes);
 
   FileSystem& files_;
   ExportSystem& system_;
@@ -211,21 +201,31 @@ int Run::CheckOtherInput(const std::string& log, const FileFacts* output, const 
   return kExitDone;
 }
 
+// kExitDone with the kind of each of `logs` in `*kinds`, each opened as a
+// file on a disk and its first bytes read once; else the exit code, its line
+// written.
+int Run::KnowInputs(const std::vector<std::string>& logs, std::vector<InputKind>* kinds) {
+  for (const std::string& log : logs) {
+    RecordWalk walk(files_);
+    walk.Open(ShortText(log));
+    if (walk.status() != StreamStatus::Ok) {
+      return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
+    }
+    walk.Close();
+    InputKind kind = InputKind::PlayLog;
+    IoResult known = KnowInput(files_, log, &kind);
+    if (!known.ok) {
+      return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(known.error_code));
+    }
+    kinds->push_back(kind);
+  }
+  return kExitDone;
+}
+
 // `log`, whatever its kind, opened as `*input`: a play log to stream, any
 // other read whole; a line for `*notes` where damaged lines were skipped.
-int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, Input* input,
-                   std::string* notes) {
-  RecordWalk walk(files_);
-  walk.Open(ShortText(log));
-  if (walk.status() != StreamStatus::Ok) {
-    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
-  }
-  walk.Close();
-  InputKind kind = InputKind::PlayLog;
-  IoResult known = KnowInput(files_, log, &kind);
-  if (!known.ok) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(known.error_code));
-  }
+int Run::ReadInput(const std::string& log, InputKind kind, const CodePageEncoder& encoder,
+                   Input* input, std::string* notes) {
   if (kind == InputKind::PlayLog) {
     input->play_log = std::make_unique<PlayLogSource>(files_, zone_);
     input->play_log->Open(ShortText(log));
@@ -236,8 +236,8 @@ int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, Input
     }
     return kExitDone;
   }
-  InputRead read = ReadHistoryInput(files_, log, encoder, zone_, &input->whole);
-  const std::string kind_name = InputKindName(read.kind);
+  InputRead read = ReadHistoryInput(files_, log, kind, encoder, zone_, &input->whole);
+  const std::string kind_name = InputKindName(kind);
   if (read.status == StreamStatus::OpenFailed) {
     return Fail(kExitLog, "cannot open " + kind_name + " " + log + ": " + Reason(read.error_code));
   }
@@ -246,7 +246,7 @@ int Run::ReadInput(const std::string& log, const CodePageEncoder& encoder, Input
   }
   if (read.damaged > 0) {
     const char* what =
-        read.kind == InputKind::ListenBrainzArray ? " damaged listens of " : " damaged lines of ";
+        kind == InputKind::ListenBrainzArray ? " damaged listens of " : " damaged lines of ";
     *notes += "plogx: skipped " + std::to_string(read.damaged) + what + log + "\n";
   }
   input->listens = std::make_unique<ListenPlaySource>(input->whole.plays);
@@ -388,14 +388,16 @@ int Run::Export(const ExportOptions& options) {
       return Fail(kExitOutput, "cannot write " + shown_output + ": " + Reason(created.error_code));
     }
   }
-  InputKind kind = InputKind::PlayLog;
-  IoResult read_head = KnowInput(files_, log, &kind);
-  if (!read_head.ok) {
-    return Fail(kExitLog, "cannot read play log " + log + ": " + Reason(read_head.error_code));
-  }
+  std::vector<InputKind> kinds;
+  int unknown = KnowInputs(options.logs, &kinds);
+  if (unknown != kExitDone) return unknown;
+  // The CSV has the listen columns where an input tells more than a play log.
+  const bool listen_columns =
+      options.format == FormatKind::Csv &&
+      std::any_of(kinds.begin(), kinds.end(), [](InputKind k) { return k != InputKind::PlayLog; });
   OutputBuffer out(to_file ? static_cast<OutputSink&>(file) : standard_output);
   std::unique_ptr<ExportFormat> format =
-      MakeExportFormat(options.format, text, out, ListenColumns(options, kind));
+      MakeExportFormat(options.format, text, out, listen_columns);
   ServiceLimits limits(*format, options.format, options.all_plays, system_.UtcSeconds());
   SinceMark since(limits, mark);
   ExportFormat& first = marked ? static_cast<ExportFormat&>(since) : limits;
@@ -410,7 +412,7 @@ int Run::Export(const ExportOptions& options) {
   std::vector<Input> inputs(options.logs.size());
   MergedHistory history;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    int failed = ReadInput(options.logs[i], encoder, &inputs[i], &damage_notes);
+    int failed = ReadInput(options.logs[i], kinds[i], encoder, &inputs[i], &damage_notes);
     if (failed != kExitDone) return failed;
     history.Add(inputs[i].source(), inputs[i].whole.listen_log);
   }

@@ -1,14 +1,10 @@
 #include "export/history_input.h"
 
-#include <optional>
 #include <string_view>
 
 #include "common/listen_line.h"
 #include "common/listen_log.h"
-#include "common/play_log.h"
-#include "common/record_walk.h"
 #include "common/short_text.h"
-#include "common/wall_clock_time.h"
 #include "export/file_head.h"
 #include "export/input_pieces.h"
 #include "export/listen_brainz_input.h"
@@ -83,27 +79,13 @@ const char* InputKindName(InputKind kind) {
   return "play log";
 }
 
-InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
+InputRead ReadHistoryInput(FileSystem& files, const std::string& name, InputKind kind,
                            const CodePageEncoder& encoder, LocalZone& zone, InputPlays* input) {
   InputRead outcome;
-  RecordWalk walk(files);
-  walk.Open(ShortText(name));
-  if (walk.status() != StreamStatus::Ok) {
-    outcome.status = StreamStatus::OpenFailed;
-    outcome.error_code = walk.error_code();
-    return outcome;
-  }
-  walk.Close();
-  IoResult known = KnowInput(files, name, &outcome.kind);
-  if (!known.ok) {
-    outcome.status = StreamStatus::AccessFailed;
-    outcome.error_code = known.error_code;
-    return outcome;
-  }
-  input->listen_log = outcome.kind == InputKind::ListenLog;
-  if (outcome.kind == InputKind::PlayLog) return outcome;  // PlayLogSource streams it
+  input->listen_log = kind == InputKind::ListenLog;
+  if (kind == InputKind::PlayLog) return outcome;
   StreamStatus status = StreamStatus::Ok;
-  if (outcome.kind == InputKind::ListenLog) {
+  if (kind == InputKind::ListenLog) {
     ListenLogReader reader(files);
     reader.Open(ShortText(name));
     ReadListenPlays(reader, encoder, &input->plays);
@@ -111,11 +93,11 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
     status = reader.status();
     outcome.error_code = reader.error_code();
   } else {
-    InputPieces pieces(files, outcome.kind == InputKind::ListenBrainzArray ? PieceCut::ArrayValues
-                                                                           : PieceCut::Lines);
+    InputPieces pieces(
+        files, kind == InputKind::ListenBrainzArray ? PieceCut::ArrayValues : PieceCut::Lines);
     pieces.Open(ShortText(name));
     UtcResolver resolver(zone);
-    if (outcome.kind == InputKind::ScrobblerLog) {
+    if (kind == InputKind::ScrobblerLog) {
       ReadScrobblerLog(pieces, encoder, resolver, &input->plays, &outcome.damaged);
     } else {
       ReadListenBrainzExport(pieces, encoder, resolver, &input->plays, &outcome.damaged);

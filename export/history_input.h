@@ -37,21 +37,20 @@ IoResult KnowInput(FileSystem& files, const std::string& name, InputKind* kind);
 const char* InputKindName(InputKind kind);
 
 struct InputRead {
-  InputKind kind = InputKind::PlayLog;
-  // Ok: read to its end (a last record or line cut short ends it quietly);
-  // OpenFailed: it could not be opened (as a play log where its kind was not
-  // known yet); AccessFailed: the system refused a read.
+  // Ok: read to its end (a last line cut short ends it quietly); OpenFailed:
+  // it could not be opened; AccessFailed: the system refused a read.
   StreamStatus status = StreamStatus::Ok;
   uint32_t error_code = 0;
   // Lines (of an array, listens) skipped as damaged.
   int64_t damaged = 0;
 };
 
-// Every listen of the input `name` into `*input`, in the input's order, with
-// their stored titles by `encoder` and, where only local times are given,
-// their UTC times by `zone`'s rules. A play log is only known, not read: it
-// may be of any size, and PlayLogSource streams it (export/play_log_source.h).
-InputRead ReadHistoryInput(FileSystem& files, const std::string& name,
+// Every listen of the input `name`, which KnowInput found of `kind`, into
+// `*input`, in the input's order, with their stored titles by `encoder` and,
+// where only local times are given, their UTC times by `zone`'s rules. A play
+// log is not read here: it may be of any size, and PlayLogSource streams it
+// (export/play_log_source.h).
+InputRead ReadHistoryInput(FileSystem& files, const std::string& name, InputKind kind,
                            const CodePageEncoder& encoder, LocalZone& zone, InputPlays* input);
 
 #endif  // PLOG_EXPORT_HISTORY_INPUT_H_

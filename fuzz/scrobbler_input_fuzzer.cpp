@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(encoder.Load(437));
   ScriptedZone zone(3600, {{1792890000, 7200}});
   InputPlays input;
-  InputRead read = ReadHistoryInput(files, ".scrobbler.log", encoder, zone, &input);
+  InputRead read = ReadHistoryInput(files, ".scrobbler.log", kind, encoder, zone, &input);
   FUZZ_CHECK(read.status == StreamStatus::Ok);
   FUZZ_CHECK(input.plays.size() == entries);
   FUZZ_CHECK(read.damaged == damaged);

@@ -201,10 +201,12 @@ std::vector<ListenPlay> Merged(FileSystem& files, const std::vector<std::string>
   std::vector<InputPlays> inputs(names.size());
   std::vector<std::unique_ptr<PlaySource>> sources;
   for (size_t i = 0; i < names.size(); ++i) {
-    InputRead read = ReadHistoryInput(files, names[i], encoder, zone, &inputs[i]);
+    InputKind kind = InputKind::PlayLog;
+    EXPECT_TRUE(KnowInput(files, names[i], &kind).ok) << names[i];
+    InputRead read = ReadHistoryInput(files, names[i], kind, encoder, zone, &inputs[i]);
     EXPECT_EQ(read.status, StreamStatus::Ok) << names[i];
     EXPECT_EQ(read.damaged, 0) << names[i];
-    if (read.kind == InputKind::PlayLog) {
+    if (kind == InputKind::PlayLog) {
       auto log = std::make_unique<PlayLogSource>(files, zone);
       log->Open(ShortText(names[i]));
       EXPECT_EQ(log->status(), StreamStatus::Ok) << names[i];
