@@ -18,17 +18,21 @@ const char kPlogxUsage[] =
     "                   (a play log for plogds; needs -o)\n"
     "  --from, --to     only plays on these local dates, YYYY-MM-DD, both included,\n"
     "                   years 1980 to 2107\n"
-    "  --min-seconds N  leave out a play that the next one follows in less than N seconds\n"
-    "  --code-page N    the OEM code page the titles were stored in (437, 850, 866, ...;\n"
-    "                   65001 for UTF-8); default: this system's\n"
-    "  --all-plays      keep the listens ListenBrainz refuses (before 2002-10-01, skipped)\n"
+    "  --min-seconds N  leave out a play played less than N seconds (where its input\n"
+    "                   tells), else one its input's next play follows that soon\n"
+    "  --code-page N    the OEM code page the titles were stored in (437, 850, 866,\n"
+    "                   ...; 65001 for UTF-8); default: this system's\n"
+    "  --all-plays      keep the listens ListenBrainz refuses (before 2002-10-01,\n"
+    "                   skipped)\n"
     "  --since-mark MARK\n"
-    "                   only the plays after the one the file MARK records (none yet:\n"
-    "                   from the start); a complete export moves MARK to its last play\n"
-    "  -o FILE          write FILE whole at the end: a failed run leaves it as it was;\n"
-    "                   an existing FILE must be empty or an export of plogx\n"
+    "                   only the plays after the one the file MARK records (none\n"
+    "                   yet: from the start); a complete export moves MARK to its\n"
+    "                   last play\n"
+    "  -o FILE          write FILE whole at the end: a failed run leaves it as it\n"
+    "                   was; an existing FILE must be empty or an export of plogx\n"
     "Each long option also takes its value as --NAME=VALUE; -- ends the options.\n"
-    "Exit codes: 0 done, 1 usage, 2 the log cannot be read, 3 the output cannot be written.\n";
+    "Exit codes: 0 done, 1 usage, 2 the log cannot be read, 3 the output cannot\n"
+    "be written.\n";
 
 namespace {
 

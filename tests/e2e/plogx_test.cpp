@@ -517,6 +517,12 @@ TEST_F(PlogxTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("usage: plogx [--format csv|scrobbler|listenbrainz|html|play-log]", 0),
             0u);
+  // An 80-column terminal shows every line whole.
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_LE(line.size(), 79u) << line;
+  }
   EXPECT_EQ(help.err, "");
   ProgramResult version = RunProgram("plogx", {"--version"});
   EXPECT_EQ(version.exit_code, 0);
