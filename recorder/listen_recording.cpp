@@ -18,14 +18,14 @@ void ListenRecording::Start() {
   // An unreadable log resumes nothing: its listens begin anew.
   std::vector<ListenEvent> tail;
   ReadListenLogTail(files_, log_, kTailBytes, &tail);
-  tracker_.Resume(tail, clock_.Now());
+  tracker_.Resume(tail, clock_.UtcNow());
 }
 
 void ListenRecording::Step(const PlayersNow& players, const RecordWritten* record) {
-  tracker_.Step(clock_.Now(), players, record);
+  tracker_.Step(clock_.UtcNow(), players, record);
 }
 
-void ListenRecording::Stop() { tracker_.Stop(clock_.Now()); }
+void ListenRecording::Stop() { tracker_.Stop(clock_.UtcNow()); }
 
 void ListenRecording::Write(const ListenEvent& event) {
   if (log_taken_ || !LogIsOurs()) return;

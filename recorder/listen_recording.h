@@ -9,10 +9,10 @@
 
 #include <string>
 
+#include "common/clock.h"
 #include "common/file_system.h"
 #include "common/listen_event.h"
 #include "common/short_text.h"
-#include "common/utc_clock.h"
 #include "recorder/condition_report.h"
 #include "recorder/listen_sink.h"
 #include "recorder/listen_tracker.h"
@@ -23,7 +23,7 @@ class ListenRecording : public ListenSink {
  public:
   // `log`: the listen log's name, not empty. Everything passed in must
   // outlive this object; `report` may be null.
-  ListenRecording(const ShortText& log, FileSystem& files, UtcClock& clock,
+  ListenRecording(const ShortText& log, FileSystem& files, Clock& clock,
                   ConditionReport* report = nullptr)
       : log_(log), files_(files), clock_(clock), report_(report), tracker_(*this) {}
 
@@ -52,7 +52,7 @@ class ListenRecording : public ListenSink {
 
   const ShortText log_;
   FileSystem& files_;
-  UtcClock& clock_;
+  Clock& clock_;  // its UtcNow()
   ConditionReport* report_;
   ListenTracker tracker_;
   std::string line_;  // the line being appended, its storage kept

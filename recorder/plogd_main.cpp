@@ -11,7 +11,6 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 #include "common/process.h"
-#include "common/utc_clock.h"
 #include "recorder/code_page.h"
 #include "recorder/combined_title_source.h"
 #include "recorder/condition_report.h"
@@ -78,6 +77,5 @@ int main(int argc, char** argv) {
       PlatformStopEvent(),           titles,    files,   PlatformClock(), code_page,
       PlatformNowPlayingFile(files), line_form, &report, &lines,          log_lock.get()};
   platform.tell_hand_over = StandardErrorIsTerminal();
-  platform.utc_clock = &PlatformUtcClock();
   return RunRecorder(words, platform);
 }

@@ -142,8 +142,8 @@ int RunRecorder(const std::vector<std::string>& words, const RecorderPlatform& p
   step.MendPlayLog();
   std::optional<ListenRecording> listen;
   const FileName& listen_log = arguments.listen_log;
-  if (listen_log.openable && !listen_log.text.empty() && platform.utc_clock != nullptr) {
-    listen.emplace(listen_log.text, platform.files, *platform.utc_clock, platform.report);
+  if (listen_log.openable && !listen_log.text.empty()) {
+    listen.emplace(listen_log.text, platform.files, platform.clock, platform.report);
     if (&locked == &listen_log) listen->set_log_lock(platform.log_lock);
     listen->Start();
     step.set_listen_recording(&*listen);

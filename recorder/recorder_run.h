@@ -12,7 +12,6 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
-#include "common/utc_clock.h"
 #include "recorder/code_page.h"
 #include "recorder/condition_report.h"
 #include "recorder/error_lines.h"
@@ -35,7 +34,7 @@ struct RecorderPlatform {
   StopEvent& stop_event;
   TitleSource& titles;  // asked once a step, never in the final step
   FileSystem& files;
-  Clock& clock;
+  Clock& clock;                        // the play log's stamps and the listen log's moments
   CodePage& code_page;                 // the arguments for the UTF-8 line, file names
   NowPlayingFile& now_playing;         // replaces the now-playing file's line
   LineForm line_form = LineForm::Oem;  // PLOGD_NOW_PLAYING_ENCODING
@@ -48,9 +47,6 @@ struct RecorderPlatform {
   // Where true, a start that took over from a running recorder says so on
   // `lines`: a person started this one by hand (standard error a terminal).
   bool tell_hand_over = false;
-  // The clock of the listen log; where null, a listen log named is not
-  // written.
-  UtcClock* utc_clock = nullptr;
 };
 
 // `words`: the command line's words after the program's name, whole.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/recorder/recorder_fakes.h"
-#include "tests/support/fixed_utc_clock.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/listen_events.h"
 #include "tests/support/memory_file_system.h"
 
@@ -29,10 +29,12 @@ PlayerNow Playing(const char* title) {
 
 class ListenRecordingTest : public ::testing::Test {
  protected:
-  ListenRecordingTest() : clock_({kStart, 0}), report_(lines_) { clock_.set_step_ms(1000); }
+  ListenRecordingTest() : clock_(DateTimeParts(), {kStart, 0}), report_(lines_) {
+    clock_.set_utc_step_ms(1000);
+  }
 
   MemoryFileSystem files_;
-  FixedUtcClock clock_;
+  FixedClock clock_;
   KeptLines lines_;
   ConditionReport report_;
 };

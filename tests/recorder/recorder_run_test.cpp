@@ -10,7 +10,6 @@
 #include "recorder/window_title_source.h"
 #include "tests/recorder/recorder_fakes.h"
 #include "tests/support/fixed_clock.h"
-#include "tests/support/fixed_utc_clock.h"
 #include "tests/support/listen_events.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/play_log_bytes.h"
@@ -31,7 +30,6 @@ class RecorderRunTest : public ::testing::Test {
     RecorderPlatform platform{events_,      titles,     files_,  clock_,  code_page_,
                               now_playing_, line_form_, nullptr, &lines_, &log_lock_};
     platform.tell_hand_over = tell_hand_over_;
-    platform.utc_clock = &utc_clock_;
     return RunRecorder(words, platform);
   }
   int Run(const std::vector<std::string>& words) {
@@ -60,7 +58,6 @@ class RecorderRunTest : public ::testing::Test {
   ScriptedLogLock log_lock_;
   KeptLines lines_;
   bool tell_hand_over_ = false;
-  FixedUtcClock utc_clock_;
 };
 
 TEST_F(RecorderRunTest, NoArgumentsEndsAtOnce) {
@@ -344,8 +341,8 @@ TEST_F(RecorderRunTest, AStartByHandTellsThatItTookOver) {
 // log is as it is without a listen log.
 TEST_F(RecorderRunTest, AHandOverMidTrackIsOneListen) {
   const int64_t kStart = 1798250400000;  // 2026-12-26 02:00 UTC
-  utc_clock_.Set({kStart, 60});
-  utc_clock_.set_step_ms(1000);  // a second for each reading
+  clock_.SetUtc({kStart, 60});
+  clock_.set_utc_step_ms(1000);  // a second for each reading
   const std::vector<std::string> kWords = {"np.txt", "", "", "idle", "play.log", "listen.log"};
   events_.waits = {WaitOutcome::TimedOut, WaitOutcome::TimedOut, WaitOutcome::Signalled};
   const std::string kText = "1. Artist - Title - Winamp";

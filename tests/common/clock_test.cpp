@@ -1,4 +1,4 @@
-#include "common/utc_clock.h"
+#include "common/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 namespace {
 
-TEST(UtcClockTest, ReadsTheMillisecondsOfTheSystemsSecond) {
+TEST(ClockTest, TheUtcMomentIsTheSystemsSecondToTheMillisecond) {
   const int64_t before = static_cast<int64_t>(std::time(nullptr));
-  const ListenTime now = PlatformUtcClock().Now();
+  const ListenTime now = PlatformClock().UtcNow();
   const int64_t after = static_cast<int64_t>(std::time(nullptr));
   EXPECT_GE(now.utc_ms, before * 1000);
   EXPECT_LT(now.utc_ms, (after + 1) * 1000);

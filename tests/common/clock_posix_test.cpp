@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include "common/utc_clock.h"
+#include "common/clock.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
 
-TEST(PosixUtcClockTest, TheOffsetIsTheZonesEastOfUtc) {
+TEST(PosixClockTest, TheOffsetIsTheZonesEastOfUtc) {
   struct Case {
     const char* zone;
     int32_t offset_minutes;
@@ -18,7 +18,7 @@ TEST(PosixUtcClockTest, TheOffsetIsTheZonesEastOfUtc) {
     SCOPED_TRACE(c.zone);
     ScopedVariable zone("TZ", c.zone);
     tzset();
-    EXPECT_EQ(PlatformUtcClock().Now().offset_minutes, c.offset_minutes);
+    EXPECT_EQ(PlatformClock().UtcNow().offset_minutes, c.offset_minutes);
   }
   tzset();
 }
