@@ -10,7 +10,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "recorder/mpris_metadata_posix.h"
+#include "recorder/mpris_variant_posix.h"
 #include "recorder/stored_title.h"
 
 namespace {
@@ -50,10 +53,6 @@ constexpr char kPropertiesChangedMatch[] =
 constexpr char kSeekedMatch[] =
     "type='signal',interface='org.mpris.MediaPlayer2.Player',member='Seeked',"
     "path='/org/mpris/MediaPlayer2'";
-// Far more than any title needs (a stored title has at most 255 bytes, as
-// shown at most three times as many): longer metadata is dropped, so that
-// no player can make the recorder hold more.
-constexpr size_t kMostTextBytes = 16384;
 // How long a look waits for the next piece of a message that is coming.
 constexpr uint64_t kPieceMicroseconds = 10000;
 
@@ -92,82 +91,10 @@ bool IsWanted(std::string_view name, std::string_view wanted) {
   return name.size() == wanted.size() || name[wanted.size()] == '.';
 }
 
-// Appends `text`; false, with nothing appended, where `*to` would grow past
-// kMostTextBytes.
-bool AppendFitting(const char* text, std::string* to) {
-  const size_t length = std::strlen(text);
-  if (length > kMostTextBytes - std::min(to->size(), kMostTextBytes)) return false;
-  to->append(text, length);
-  return true;
-}
-
 // Appends `text` with its control characters (a line end, a tab, an escape)
 // as blanks, so that it stays on one line.
 void AppendOnOneLine(const std::string& text, std::string* to) {
   for (char c : text) *to += IsControlByte(static_cast<unsigned char>(c)) ? ' ' : c;
-}
-
-// Reads a variant of a string, or of an array of strings, at the message's
-// position into `*to`, the non-empty ones joined by ", ". A variant of any
-// other type is skipped. False where the text would be longer than any title
-// needs.
-bool ReadStrings(sd_bus_message* message, std::string* to) {
-  to->clear();
-  char type = 0;
-  const char* contents = nullptr;
-  if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != 'v') return true;
-  if (std::strcmp(contents, "s") != 0 && std::strcmp(contents, "as") != 0 &&
-      std::strcmp(contents, "o") != 0) {
-    sd_bus_message_skip(message, "v");
-    return true;
-  }
-  const bool array = contents[0] == 'a';
-  const char kind = array ? 's' : contents[0];
-  if (sd_bus_message_enter_container(message, 'v', contents) <= 0) return true;
-  if (array && sd_bus_message_enter_container(message, 'a', "s") <= 0) return true;
-  const char* value = nullptr;
-  bool fits = true;
-  while (fits && sd_bus_message_read_basic(message, kind, &value) > 0) {
-    if (value[0] == 0) continue;
-    if (!to->empty()) fits = AppendFitting(", ", to);
-    fits = fits && AppendFitting(value, to);
-    if (!array) break;
-  }
-  if (!fits) return false;
-  if (array) sd_bus_message_exit_container(message);
-  sd_bus_message_exit_container(message);
-  return true;
-}
-
-// Reads a variant of an integer or a double at the message's position; false,
-// with the variant skipped, for any other type.
-bool ReadNumber(sd_bus_message* message, double* number) {
-  char type = 0;
-  const char* contents = nullptr;
-  if (sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != 'v') return false;
-  union {
-    int64_t x;
-    uint64_t t;
-    int32_t i;
-    uint32_t u;
-    double d;
-  } value;
-  const char kind = contents[0];
-  if (std::strchr("xtiud", kind) == nullptr || contents[1] != 0 ||
-      sd_bus_message_enter_container(message, 'v', contents) <= 0) {
-    sd_bus_message_skip(message, "v");
-    return false;
-  }
-  bool read = sd_bus_message_read_basic(message, kind, &value) > 0;
-  sd_bus_message_exit_container(message);
-  switch (kind) {
-    case 'x': *number = static_cast<double>(value.x); break;
-    case 't': *number = static_cast<double>(value.t); break;
-    case 'i': *number = value.i; break;
-    case 'u': *number = value.u; break;
-    default: *number = value.d; break;
-  }
-  return read;
 }
 
 // A player's name after the prefix, without an instance suffix.
@@ -308,8 +235,8 @@ void MprisPlayer::SendAsks() {
     }
     // A loop that the player does not signal: its position is asked once
     // the carried one has passed the track's end, and only then.
-    if (player.known && player.status == "Playing" && player.length_us > 0 &&
-        !player.position_asked && PositionNow(player, now) >= player.length_us) {
+    if (player.known && player.status == "Playing" && player.metadata.length_us > 0 &&
+        !player.position_asked && PositionNow(player, now) >= player.metadata.length_us) {
       player.position_asked =
           Send(CallKind::Position, player.group, player.owner.c_str(), kPlayerPath,
                kPropertiesInterface, "Get", kPlayerInterface, "Position");
@@ -382,7 +309,8 @@ void MprisPlayer::OnReply(sd_bus_message* reply) {
       }
       SetPosition(player, position, now);
       // A player that stays past the end is not asked again until it moves.
-      player->position_asked = player->length_us > 0 && position >= player->length_us;
+      player->position_asked =
+          player->metadata.length_us > 0 && position >= player->metadata.length_us;
       break;
     }
     case CallKind::Ping:
@@ -535,20 +463,20 @@ void MprisPlayer::ReadProperties(sd_bus_message* message, Player* player, uint64
       // The position carried so far stays with the player; from a pause on,
       // it stands still.
       if (player->position_us >= 0) SetPosition(player, PositionNow(*player, now), now);
-      if (!ReadStrings(message, &scratch_title_)) scratch_title_.clear();
-      player->status.swap(scratch_title_);
+      ReadVariantText(message, &scratch_status_);
+      player->status.swap(scratch_status_);
     } else if (std::strcmp(key, "Metadata") == 0) {
       track_changed = ReadMetadata(message, player) || track_changed;
     } else if (std::strcmp(key, "Position") == 0) {
-      position_given = ReadNumber(message, &number);
-      if (position_given) SetPosition(player, static_cast<int64_t>(number), now);
+      position_given = ReadVariantNumber(message, &number);
+      if (position_given) SetPosition(player, WholeMicroseconds(number), now);
     } else if (std::strcmp(key, "Rate") == 0) {
-      if (ReadNumber(message, &number) && number >= 0) {
+      if (ReadVariantNumber(message, &number) && number >= 0) {
         if (player->position_us >= 0) SetPosition(player, PositionNow(*player, now), now);
         player->rate = number;
       }
     } else if (std::strcmp(key, "Identity") == 0) {
-      if (!ReadStrings(message, &player->identity)) player->identity.clear();
+      ReadVariantText(message, &player->identity);
     } else {
       sd_bus_message_skip(message, "v");
     }
@@ -559,67 +487,24 @@ void MprisPlayer::ReadProperties(sd_bus_message* message, Player* player, uint64
 }
 
 bool MprisPlayer::ReadMetadata(sd_bus_message* message, Player* player) {
-  if (sd_bus_message_enter_container(message, 'v', "a{sv}") <= 0) {
-    sd_bus_message_skip(message, "v");
+  const MetadataRead read = ReadMprisMetadata(message, &scratch_metadata_);
+  // The chosen player keeps what it had; another is as a player that gave none.
+  if (read == MetadataRead::NotMetadata ||
+      (read == MetadataRead::TooLong && player->group == chosen_))
     return false;
-  }
-  if (sd_bus_message_enter_container(message, 'a', "{sv}") <= 0) {
-    sd_bus_message_exit_container(message);
-    return false;
-  }
-  scratch_title_.clear();
-  scratch_artist_.clear();
-  scratch_album_.clear();
-  scratch_track_.clear();
-  int64_t length_us = -1;
-  bool fits = true;
-  while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
-    const char* key = nullptr;
-    if (sd_bus_message_read_basic(message, 's', &key) <= 0) break;
-    double number = 0;
-    if (!fits) {
-      sd_bus_message_skip(message, "v");
-    } else if (std::strcmp(key, "xesam:title") == 0) {
-      fits = ReadStrings(message, &scratch_title_);
-    } else if (std::strcmp(key, "xesam:artist") == 0) {
-      fits = ReadStrings(message, &scratch_artist_);
-    } else if (std::strcmp(key, "xesam:album") == 0) {
-      fits = ReadStrings(message, &scratch_album_);
-    } else if (std::strcmp(key, "mpris:trackid") == 0) {
-      fits = ReadStrings(message, &scratch_track_);
-    } else if (std::strcmp(key, "mpris:length") == 0) {
-      if (ReadNumber(message, &number) && number > 0) length_us = static_cast<int64_t>(number);
-    } else {
-      sd_bus_message_skip(message, "v");
-    }
-    sd_bus_message_exit_container(message);
-  }
-  sd_bus_message_exit_container(message);
-  sd_bus_message_exit_container(message);
-  if (!fits) {
-    // As a player that gave none; the chosen one keeps what it had.
-    if (player->group == chosen_) return false;
-    scratch_title_.clear();
-    scratch_artist_.clear();
-    scratch_album_.clear();
-    scratch_track_.clear();
-    length_us = -1;
-  }
-  const bool changed = scratch_track_.empty()
-                           ? scratch_title_ != player->title || scratch_artist_ != player->artist ||
-                                 scratch_album_ != player->album
-                           : scratch_track_ != player->track_id;
-  player->title.swap(scratch_title_);
-  player->artist.swap(scratch_artist_);
-  player->album.swap(scratch_album_);
-  player->track_id.swap(scratch_track_);
-  player->length_us = length_us;
+  const MprisMetadata& now = scratch_metadata_;
+  const MprisMetadata& before = player->metadata;
+  const bool changed =
+      now.track_id.empty()
+          ? now.title != before.title || now.artist != before.artist || now.album != before.album
+          : now.track_id != before.track_id;
+  std::swap(player->metadata, scratch_metadata_);
   player->text.clear();
-  if (!player->title.empty() && !player->artist.empty()) {
-    AppendOnOneLine(player->artist, &player->text);
+  if (!player->metadata.title.empty() && !player->metadata.artist.empty()) {
+    AppendOnOneLine(player->metadata.artist, &player->text);
     player->text += " - ";
   }
-  AppendOnOneLine(player->title, &player->text);
+  AppendOnOneLine(player->metadata.title, &player->text);
   return changed;
 }
 
@@ -747,13 +632,14 @@ void MprisPlayer::AddPlayers(PlayersNow* players) const {
     now_playing.playback = player->status == "Playing"  ? Playback::Playing
                            : player->status == "Paused" ? Playback::Paused
                                                         : Playback::Stopped;
-    now_playing.artist = player->artist;
-    now_playing.title = player->title;
-    now_playing.album = player->album;
-    now_playing.track_id = player->track_id;
-    now_playing.length_ms = player->length_us < 0 ? -1 : player->length_us / 1000;
+    now_playing.artist = player->metadata.artist;
+    now_playing.title = player->metadata.title;
+    now_playing.album = player->metadata.album;
+    now_playing.track_id = player->metadata.track_id;
+    now_playing.length_ms = player->metadata.length_us < 0 ? -1 : player->metadata.length_us / 1000;
     int64_t position = PositionNow(*player, now);
-    if (position >= 0 && player->length_us > 0) position = std::min(position, player->length_us);
+    if (position >= 0 && player->metadata.length_us > 0)
+      position = std::min(position, player->metadata.length_us);
     now_playing.position_ms = position < 0 ? -1 : position / 1000;
     now_playing.shown = player->text;
   }

@@ -52,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "recorder/mpris_metadata_posix.h"
 #include "recorder/player_now.h"
 
 struct sd_bus;
@@ -116,9 +117,9 @@ class MprisPlayer {
     Asked asked = Asked::No;
     bool known = false;  // its player properties have been read
     int asking = 0;      // calls for its properties not answered yet
-    std::string status, artist, title, album, track_id, identity;
+    std::string status, identity;
+    MprisMetadata metadata;
     std::string text;          // the title text
-    int64_t length_us = -1;    // -1 where not known
     int64_t position_us = -1;  // at position_at_us; -1 where not known
     uint64_t position_at_us = 0;
     double rate = 1.0;
@@ -176,13 +177,14 @@ class MprisPlayer {
   bool listed_ = false;
   bool listing_ = false;
   bool pinging_ = false;
-  bool alive_ = false;           // the last sign of life asked for came
-  uint64_t ping_due_us_ = 0;     // when the next one is asked
-  std::vector<Name> names_;      // the wanted names, in bus-name order
-  std::vector<Player> players_;  // one for each group of names_
-  std::vector<Call> calls_out_;  // sent and not answered yet
-  std::string chosen_;           // the group of the player chosen at the last look, or empty
-  std::string scratch_title_, scratch_artist_, scratch_album_, scratch_track_;  // reused
+  bool alive_ = false;              // the last sign of life asked for came
+  uint64_t ping_due_us_ = 0;        // when the next one is asked
+  std::vector<Name> names_;         // the wanted names, in bus-name order
+  std::vector<Player> players_;     // one for each group of names_
+  std::vector<Call> calls_out_;     // sent and not answered yet
+  std::string chosen_;              // the group of the player chosen at the last look, or empty
+  std::string scratch_status_;      // reused
+  MprisMetadata scratch_metadata_;  // reused
   int calls_ = 0;
 };
 

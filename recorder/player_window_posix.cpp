@@ -13,6 +13,7 @@
 #include "recorder/code_page_tables_posix.h"
 #include "recorder/normalise_title.h"
 #include "recorder/player_window.h"
+#include "recorder/window_text_posix.h"
 
 namespace {
 
@@ -46,32 +47,6 @@ Display* OpenDisplayQuietly() {
   if (saved >= 0) close(saved);
   if (null >= 0) close(null);
   return display;
-}
-
-// The bytes before the first zero byte, as GetWindowTextA reads them.
-std::string_view UpToZero(const unsigned char* data, unsigned long size) {
-  const char* text = reinterpret_cast<const char*>(data);
-  return std::string_view(text, strnlen(text, size));
-}
-
-void SetText(std::string_view utf8, ShortText* ansi, ShownText* shown) {
-  *ansi = LocaleCodePageTables().Utf8ToAnsi(utf8);
-  shown->Assign(utf8);
-}
-
-void Latin1ToUtf8(std::string_view latin1, ShownText* shown) {
-  char utf8[ShownText::kMaxLength];
-  size_t size = 0;
-  for (size_t i = 0; i < latin1.size() && size + 2 <= sizeof(utf8); ++i) {
-    unsigned char byte = static_cast<unsigned char>(latin1[i]);
-    if (byte < 0x80) {
-      utf8[size++] = static_cast<char>(byte);
-    } else {
-      utf8[size++] = static_cast<char>(0xC0 | (byte >> 6));
-      utf8[size++] = static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  shown->Assign(std::string_view(utf8, size));
 }
 
 // The X connection and the player windows found by the last walk of the
@@ -247,12 +222,10 @@ class PosixWindowTree {
       return false;
     }
     bool read = data != nullptr && format == 8;
-    if (read && type == utf8_string_) {
-      SetText(UpToZero(data, size), &known->ansi, &known->shown);
-    } else if (read && type == XA_STRING) {
-      std::string_view latin1 = UpToZero(data, size);
-      known->ansi = LocaleCodePageTables().Latin1ToAnsi(latin1);
-      Latin1ToUtf8(latin1, &known->shown);
+    if (read && (type == utf8_string_ || type == XA_STRING)) {
+      DecodeWindowText(type == XA_STRING ? WindowTextType::Latin1 : WindowTextType::Utf8,
+                       std::string_view(reinterpret_cast<const char*>(data), size),
+                       LocaleCodePageTables(), &known->ansi, &known->shown);
     } else if (read) {
       read = ReadEncoded(type, data, size, known);
     }
@@ -266,7 +239,10 @@ class PosixWindowTree {
     char** list = nullptr;
     int count = 0;
     if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) < Success) return false;
-    if (count > 0) SetText(list[0], &known->ansi, &known->shown);
+    if (count > 0) {
+      DecodeWindowText(WindowTextType::Utf8, list[0], LocaleCodePageTables(), &known->ansi,
+                       &known->shown);
+    }
     XFreeStringList(list);
     return count > 0;
   }
