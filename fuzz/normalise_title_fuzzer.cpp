@@ -8,6 +8,7 @@
 
 #include "common/short_text.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/latin1_to_utf8.h"
 #include "recorder/normalise_title.h"
 #include "recorder/shown_text.h"
 
@@ -24,21 +25,6 @@ std::string ModelTitle(const std::string& raw) {
   return rest;
 }
 
-// ISO 8859-1 to UTF-8: one character a byte, as in the single-byte text.
-std::string Utf8(const std::string& latin1) {
-  std::string utf8;
-  for (char byte : latin1) {
-    unsigned char value = static_cast<unsigned char>(byte);
-    if (value < 0x80) {
-      utf8 += byte;
-    } else {
-      utf8 += static_cast<char>(0xC0 | value >> 6);
-      utf8 += static_cast<char>(0x80 | (value & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShortText title = NormaliseTitle(ShortText(raw));
   const std::string expected = ModelTitle(raw);
   FUZZ_CHECK(std::string(title.view()) == expected);
-  ShownText shown = NormaliseShownTitle(ShownText(Utf8(raw)));
-  FUZZ_CHECK(std::string(shown.view()) == Utf8(expected));
+  ShownText shown = NormaliseShownTitle(ShownText(Latin1ToUtf8(raw)));
+  FUZZ_CHECK(std::string(shown.view()) == Latin1ToUtf8(expected));
   return 0;
 }
