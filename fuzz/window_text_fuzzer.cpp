@@ -65,14 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // Shown: the UTF-8 cut by fewer bytes than a character has where it is too long.
+  // Shown: the whole UTF-8 where it fits, else cut short of the limit by less
+  // than a character: two bytes in ISO 8859-1, four in UTF-8.
   const std::string utf8 = latin1 ? Latin1ToUtf8(text) : text;
   FUZZ_CHECK(shown.size() <= ShownText::kMaxLength);
   FUZZ_CHECK(utf8.compare(0, shown.size(), shown.view()) == 0);
   if (utf8.size() <= ShownText::kMaxLength && IsUtf8(utf8)) {
     FUZZ_CHECK(shown.size() == utf8.size());
   } else {
-    FUZZ_CHECK(shown.size() + 4 > std::min(utf8.size(), ShownText::kMaxLength));
+    FUZZ_CHECK(shown.size() + (latin1 ? 2 : 4) > std::min(utf8.size(), ShownText::kMaxLength));
   }
   if (IsUtf8(utf8)) FUZZ_CHECK(IsUtf8(shown.view()));
   if (latin1) FUZZ_CHECK(IsUtf8(shown.view()));

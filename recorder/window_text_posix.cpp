@@ -7,8 +7,9 @@ namespace {
 void Latin1ToUtf8(std::string_view latin1, ShownText* shown) {
   char utf8[ShownText::kMaxLength];
   size_t size = 0;
-  for (size_t i = 0; i < latin1.size() && size + 2 <= sizeof(utf8); ++i) {
+  for (size_t i = 0; i < latin1.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(latin1[i]);
+    if (size + (byte < 0x80 ? 1 : 2) > sizeof(utf8)) break;
     if (byte < 0x80) {
       utf8[size++] = static_cast<char>(byte);
     } else {

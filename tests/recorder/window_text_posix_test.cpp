@@ -50,7 +50,9 @@ TEST(WindowTextTest, PropertyBytesGiveTheAnsiAndTheShownText) {
       {"ISO 8859-1 longer than either keeps", kLatin1, std::string(400, '\xE9'),
        std::string(255, '\xE9'), Repeat("\xC3\xA9", 382)},
       {"ISO 8859-1 ASCII longer than either keeps", kLatin1, std::string(800, 'a'),
-       std::string(255, 'a'), std::string(764, 'a')},
+       std::string(255, 'a'), std::string(765, 'a')},
+      {"ISO 8859-1 whose UTF-8 fills the shown text", kLatin1, std::string(382, '\xE9') + "a",
+       std::string(255, '\xE9'), Repeat("\xC3\xA9", 382) + "a"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
