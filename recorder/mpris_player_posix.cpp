@@ -449,8 +449,7 @@ void MprisPlayer::SetPosition(Player* player, int64_t position_us, uint64_t now)
 
 int64_t MprisPlayer::PositionNow(const Player& player, uint64_t now) const {
   if (player.position_us < 0 || player.status != "Playing") return player.position_us;
-  return player.position_us +
-         static_cast<int64_t>(static_cast<double>(now - player.position_at_us) * player.rate);
+  return PositionAfter(player.position_us, now - player.position_at_us, player.rate);
 }
 
 void MprisPlayer::ReadProperties(sd_bus_message* message, Player* player, uint64_t now) {

@@ -87,3 +87,12 @@ int64_t WholeMicroseconds(double number) {
   if (number <= -kPastMost) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(number);
 }
+
+int64_t PositionAfter(int64_t position_us, uint64_t elapsed_us, double rate) {
+  // An infinite rate at no time elapsed is NaN, which is no step at all.
+  const int64_t step =
+      std::max<int64_t>(WholeMicroseconds(static_cast<double>(elapsed_us) * rate), 0);
+  return step > std::numeric_limits<int64_t>::max() - position_us
+             ? std::numeric_limits<int64_t>::max()
+             : position_us + step;
+}

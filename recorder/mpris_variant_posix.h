@@ -30,4 +30,8 @@ bool ReadVariantNumber(sd_bus_message* message, double* number);
 // a player may give any double.
 int64_t WholeMicroseconds(double number);
 
+// Where a player that was at `position_us` (0 or more) `elapsed_us` ago is
+// now at its `rate` (0 or more, infinite too): held within int64_t.
+int64_t PositionAfter(int64_t position_us, uint64_t elapsed_us, double rate);
+
 #endif  // PLOG_RECORDER_MPRIS_VARIANT_POSIX_H_
