@@ -134,13 +134,15 @@ IoResult AppendListenLine(FileSystem& files, const ShortText& name, std::string_
   return appended;
 }
 
-void ListenLogReader::Open(const ShortText& name, int64_t from) {
+void ListenLogReader::Open(const ShortText& name, int64_t from, int64_t to) {
   status_ = StreamStatus::Ok;
   error_code_ = 0;
   damaged_ = 0;
   size_ = 0;
+  offset_ = 0;
+  to_ = to;
   start_ = scanned_ = filled_ = 0;
-  skipping_ = false;
+  skipping_ = before_ = false;
   done_ = false;
   buffer_.resize(kLongestListenLine);
   IoResult opened = file_.Open(files_, name, OpenMode::ReadExisting);
@@ -152,7 +154,8 @@ void ListenLogReader::Open(const ShortText& name, int64_t from) {
     int64_t position = 0;
     IoResult sought = file_.Seek(from - 1, SeekFrom::Begin, &position);
     if (!sought.ok) return Fail(StreamStatus::AccessFailed, sought.error_code);
-    skipping_ = true;
+    offset_ = from - 1;
+    skipping_ = before_ = true;
   }
 }
 
@@ -179,12 +182,17 @@ bool ListenLogReader::Next(ListenEvent* event) {
 
 bool ListenLogReader::NextLine(std::string_view* line) {
   while (!done_) {
+    if (!skipping_ && offset_ + static_cast<int64_t>(start_) >= to_) {
+      Fail(StreamStatus::Ok, 0);  // the next line is another range's
+      break;
+    }
     const char* begin = buffer_.data();
     const void* lf = std::memchr(begin + scanned_, '\n', filled_ - scanned_);
     if (lf != nullptr) {
       const size_t end = static_cast<size_t>(static_cast<const char*>(lf) - begin);
       *line = std::string_view(begin + start_, end - start_);
       start_ = scanned_ = end + 1;
+      before_ = false;
       if (!std::exchange(skipping_, false)) return true;
       continue;
     }
@@ -193,9 +201,11 @@ bool ListenLogReader::NextLine(std::string_view* line) {
       // No line of a writer is this long: passed over up to its LF.
       if (!skipping_) ++damaged_;
       skipping_ = true;
+      offset_ += static_cast<int64_t>(filled_);
       scanned_ = filled_ = 0;
     } else if (filled_ == buffer_.size()) {
       std::memmove(buffer_.data(), begin + start_, filled_ - start_);
+      offset_ += static_cast<int64_t>(start_);
       filled_ -= start_;
       scanned_ = filled_;
       start_ = 0;
@@ -205,8 +215,8 @@ bool ListenLogReader::NextLine(std::string_view* line) {
       Fail(StreamStatus::AccessFailed, read.error_code);
     } else if (read.bytes == 0) {
       // The end of the log; bytes after its last LF are a line still being
-      // written or cut short.
-      Fail(filled_ > start_ ? StreamStatus::ReadShort : StreamStatus::Ok, 0);
+      // written or cut short, which belongs to the range it began in.
+      Fail(filled_ > start_ && !before_ ? StreamStatus::ReadShort : StreamStatus::Ok, 0);
     } else {
       filled_ += read.bytes;
     }

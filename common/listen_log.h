@@ -68,9 +68,12 @@ class ListenLogReader {
  public:
   explicit ListenLogReader(FileSystem& files) : files_(files) {}
 
-  // Opens the existing log at `name`; the walk starts at the first line that
-  // begins at or after byte `from`. The status is then Ok or OpenFailed.
-  void Open(const ShortText& name, int64_t from = 0);
+  // Opens the existing log at `name`; the walk takes the lines that begin at
+  // or after byte `from` and before byte `to`, so that readers of ranges that
+  // meet take each line once. The status is then Ok or OpenFailed; a range
+  // ends Ok before its first line at or after `to`, and a line cut short at
+  // the end of the log is ReadShort only in the range where it begins.
+  void Open(const ShortText& name, int64_t from = 0, int64_t to = INT64_MAX);
   // The next event, or false at the end, before a last line cut short, or
   // once a call was refused; then false for good.
   bool Next(ListenEvent* event);
@@ -90,10 +93,13 @@ class ListenLogReader {
   FileSystem& files_;
   ScopedFile file_;
   std::string buffer_;
+  int64_t offset_ = 0;  // the log's byte at buffer_[0]
+  int64_t to_ = 0;
   size_t start_ = 0;    // of the bytes not yet taken
   size_t scanned_ = 0;  // up to here they hold no LF
   size_t filled_ = 0;
   bool skipping_ = false;  // passing over a line, up to its LF
+  bool before_ = false;    // that line began before the range
   bool done_ = true;
   StreamStatus status_ = StreamStatus::OpenFailed;
   uint32_t error_code_ = 0;

@@ -4,6 +4,7 @@
 
 #include "common/listen_line.h"
 #include "common/listen_log.h"
+#include "common/parallel_work.h"
 #include "common/short_text.h"
 #include "export/file_head.h"
 #include "export/input_pieces.h"
@@ -86,12 +87,13 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name, InputKind
   if (kind == InputKind::PlayLog) return outcome;
   StreamStatus status = StreamStatus::Ok;
   if (kind == InputKind::ListenLog) {
-    ListenLogReader reader(files);
-    reader.Open(ShortText(name));
-    ReadListenPlays(reader, encoder, &input->plays);
-    outcome.damaged = reader.damaged();
-    status = reader.status();
-    outcome.error_code = reader.error_code();
+    FileFacts facts;
+    const int64_t size = files.Inspect(ShortText(name), &facts).ok ? facts.size : 0;
+    const ListenLogRead read = ReadListenPlays(
+        files, ShortText(name), encoder, ListenLogRanges(size, ProcessorCount()), &input->plays);
+    outcome.damaged = read.damaged;
+    status = read.status;
+    outcome.error_code = read.error_code;
   } else {
     InputPieces pieces(
         files, kind == InputKind::ListenBrainzArray ? PieceCut::ArrayValues : PieceCut::Lines);

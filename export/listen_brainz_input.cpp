@@ -111,19 +111,18 @@ bool ParseListenBrainzListen(std::string_view json, ListenPlay* play) {
 }
 
 void ReadListenBrainzExport(InputPieces& pieces, const CodePageEncoder& encoder,
-                            UtcResolver& resolver, std::vector<ListenPlay>* plays,
-                            int64_t* damaged) {
+                            UtcResolver& resolver, StoredPlays* plays, int64_t* damaged) {
   std::string_view piece;
+  ListenPlay play;
   while (pieces.Next(&piece)) {
     if (piece.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-    ListenPlay play;
     if (!ParseListenBrainzListen(piece, &play)) {
       ++*damaged;
       continue;
     }
     play.local_time = resolver.ToLocal(play.utc_time);
     play.stored_title = StoredTitleOf(play.artist, play.title, encoder);
-    plays->push_back(std::move(play));
+    plays->Add(play);
   }
   *damaged += pieces.damaged();
 }

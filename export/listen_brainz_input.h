@@ -27,6 +27,7 @@
 
 #include "export/input_pieces.h"
 #include "export/listen_plays.h"
+#include "export/stored_plays.h"
 #include "export/utc_resolver.h"
 
 // Whether `json` is a JSON object that holds a listened_at: how the first
@@ -41,7 +42,6 @@ bool ParseListenBrainzListen(std::string_view json, ListenPlay* play);
 // (empty lines passed over) or PieceCut::ArrayValues for an array, in the
 // export's order into `*plays`; adds the damaged ones to `*damaged`.
 void ReadListenBrainzExport(InputPieces& pieces, const CodePageEncoder& encoder,
-                            UtcResolver& resolver, std::vector<ListenPlay>* plays,
-                            int64_t* damaged);
+                            UtcResolver& resolver, StoredPlays* plays, int64_t* damaged);
 
 #endif  // PLOG_EXPORT_LISTEN_BRAINZ_INPUT_H_

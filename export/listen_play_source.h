@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "export/listen_plays.h"
 #include "export/play_source.h"
+#include "export/stored_plays.h"
 
 class ListenPlaySource : public PlaySource {
  public:
-  // `plays` outlives the source, which moves each play out as it gives it.
-  explicit ListenPlaySource(std::vector<ListenPlay>& plays);
+  // `plays` outlives the source.
+  explicit ListenPlaySource(const StoredPlays& plays);
 
   bool Next(HistoryPlay* next) override;
 
  private:
-  std::vector<ListenPlay>& plays_;
+  const StoredPlays& plays_;
   std::vector<int64_t> seconds_to_next_;  // by place in plays_
   std::vector<uint32_t> order_;           // places in UTC order; empty: as they stand
   size_t given_ = 0;

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "common/code_page_table.h"
+#include "common/listen_log.h"
+#include "common/parallel_work.h"
 #include "common/utf8_text.h"
+#include "export/stored_plays.h"
 #include "export/title_text.h"
 
 namespace {
@@ -44,6 +47,59 @@ class ListenIds {
 
   std::vector<std::pair<int64_t, size_t>> ids_;  // by id
 };
+
+// The reading of one range of a listen log: its listens, and the later lines
+// whose listen begins before the range.
+struct RangeRead {
+  StoredPlays plays;
+  ListenIds ids;                                     // places in plays
+  std::vector<std::pair<int64_t, int64_t>> earlier;  // id and time played, in the log's order
+  ListenLogRead read;
+};
+
+void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t to,
+               const CodePageEncoder& encoder, RangeRead* range) {
+  ListenLogReader reader(files);
+  reader.Open(name, from, to);
+  // Room for the listens of a range of writer's lines, which take at least
+  // some 400 bytes each (a begin and an end): no copies as the plays grow,
+  // and room never used costs no memory.
+  constexpr int64_t kLeastListenBytes = 400;
+  const int64_t bytes = std::min(reader.size(), to) - from;
+  range->plays.Reserve(bytes > 0 ? static_cast<size_t>(bytes / kLeastListenBytes) : 0);
+  ListenEvent event;
+  ListenPlay play;
+  while (reader.Next(&event)) {
+    if (event.kind != ListenEventKind::Begin) {
+      if (const size_t* place = range->ids.Find(event.id)) {
+        range->plays.set_played_ms(*place, event.played_ms);
+      } else if (from > 0) {
+        range->earlier.emplace_back(event.id, event.played_ms);
+      }
+      continue;
+    }
+    // Floor division: a start before 1970 still falls in its own second.
+    int64_t utc = event.time.utc_ms / 1000 - (event.time.utc_ms % 1000 < 0 ? 1 : 0);
+    play.utc_time = utc;
+    play.local_time = utc + int64_t{event.time.offset_minutes} * 60;
+    if (!event.stored.empty()) {
+      play.stored_title.assign(event.stored);
+    } else {
+      play.stored_title = StoredTitleOf(event.artist, event.title, encoder);
+    }
+    if (play.stored_title.empty()) continue;  // nothing to name it by
+    play.text_known = !event.title.empty();
+    play.artist.assign(event.artist);
+    play.title.assign(event.title);
+    play.album.assign(event.album);
+    play.length_ms = event.length_ms;
+    play.played_ms = -1;
+    play.player.assign(event.player);
+    range->ids.Set(event.id, range->plays.size());
+    range->plays.Add(play);
+  }
+  range->read = {reader.status(), reader.error_code(), reader.damaged()};
+}
 
 }  // namespace
 
@@ -90,38 +146,43 @@ std::string StoredTitleOf(std::string_view artist, std::string_view title,
   return encoder.Encode(text, 255);
 }
 
-void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
-                     std::vector<ListenPlay>* plays) {
-  // Room for the listens of a log of writer's lines, which take at least some
-  // 400 bytes each (a begin and an end): no copies as the plays grow, and room
-  // never used costs no memory.
-  constexpr int64_t kLeastListenBytes = 400;
-  plays->reserve(plays->size() + static_cast<size_t>(reader.size() / kLeastListenBytes));
-  ListenIds ids;
-  ListenEvent event;
-  while (reader.Next(&event)) {
-    if (event.kind != ListenEventKind::Begin) {
-      if (const size_t* place = ids.Find(event.id)) (*plays)[*place].played_ms = event.played_ms;
-      continue;
+std::vector<int64_t> ListenLogRanges(int64_t size, int processors) {
+  // Large enough that a range's threads cost little beside its reading.
+  constexpr int64_t kLeastRangeBytes = int64_t{16} << 20;
+  constexpr int kMostRanges = 8;
+  const int64_t count =
+      std::clamp<int64_t>(size / kLeastRangeBytes, 1, std::clamp(processors, 1, kMostRanges));
+  std::vector<int64_t> starts;
+  for (int64_t i = 0; i < count; ++i) starts.push_back(size / count * i);
+  return starts;
+}
+
+ListenLogRead ReadListenPlays(FileSystem& files, const ShortText& name,
+                              const CodePageEncoder& encoder, const std::vector<int64_t>& starts,
+                              StoredPlays* plays) {
+  std::vector<RangeRead> ranges(starts.size());
+  RunInParallel(static_cast<int>(starts.size()), [&](int i) {
+    const size_t at = static_cast<size_t>(i);
+    const int64_t to = at + 1 < starts.size() ? starts[at + 1] : INT64_MAX;
+    ReadRange(files, name, starts[at], to, encoder, &ranges[at]);
+  });
+  ListenLogRead read;
+  for (size_t k = 0; k < ranges.size(); ++k) {
+    // The latest begin of the id before the line, in the nearest range first.
+    for (const auto& [id, played_ms] : ranges[k].earlier) {
+      for (size_t j = k; j-- > 0;) {
+        if (const size_t* place = ranges[j].ids.Find(id)) {
+          ranges[j].plays.set_played_ms(*place, played_ms);
+          break;
+        }
+      }
     }
-    ListenPlay play;
-    // Floor division: a start before 1970 still falls in its own second.
-    int64_t utc = event.time.utc_ms / 1000 - (event.time.utc_ms % 1000 < 0 ? 1 : 0);
-    play.utc_time = utc;
-    play.local_time = utc + int64_t{event.time.offset_minutes} * 60;
-    if (!event.stored.empty()) {
-      play.stored_title = event.stored;
-    } else {
-      play.stored_title = StoredTitleOf(event.artist, event.title, encoder);
+    read.damaged += ranges[k].read.damaged;
+    if (read.status == StreamStatus::Ok) {
+      read.status = ranges[k].read.status;
+      read.error_code = ranges[k].read.error_code;
     }
-    if (play.stored_title.empty()) continue;  // nothing to name it by
-    play.text_known = !event.title.empty();
-    play.artist = event.artist;
-    play.title = event.title;
-    play.album = event.album;
-    play.length_ms = event.length_ms;
-    play.player = event.player;
-    ids.Set(event.id, plays->size());
-    plays->push_back(std::move(play));
   }
+  for (RangeRead& range : ranges) plays->Append(std::move(range.plays));
+  return read;
 }

@@ -15,7 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/listen_log.h"
+#include "common/file_system.h"
+#include "common/short_text.h"
+#include "common/stream_status.h"
+#include "common/wall_clock_time.h"
 #include "export/play.h"
 
 // A play that owns its texts.
@@ -50,8 +53,29 @@ class CodePageEncoder {
 std::string StoredTitleOf(std::string_view artist, std::string_view title,
                           const CodePageEncoder& encoder);
 
-// Reads every listen of `reader`, opened, in the log's order into `*plays`.
-void ReadListenPlays(ListenLogReader& reader, const CodePageEncoder& encoder,
-                     std::vector<ListenPlay>* plays);
+class StoredPlays;
+
+// What a reading of a listen log found, as ListenLogReader gives it.
+struct ListenLogRead {
+  StreamStatus status = StreamStatus::Ok;
+  uint32_t error_code = 0;
+  int64_t damaged = 0;  // lines skipped
+};
+
+// The starts of the ranges of bytes that a listen log of `size` bytes is read
+// in, side by side: 0, then one every so many megabytes, as many ranges as
+// `processors` (at most 8), one for a small log.
+std::vector<int64_t> ListenLogRanges(int64_t size, int processors);
+
+// Reads every listen of the listen log `name` in the log's order into
+// `*plays`, its ranges starting at `starts` (0 first, rising) each read by a
+// reader of its own at the same time. The plays, the damaged lines and the
+// outcome are those of one reader of the whole log: a later line of a listen
+// sets the time played of the latest begin with its id before it, in
+// whatever range that begin lies, and the outcome is the first range's that
+// is not Ok.
+ListenLogRead ReadListenPlays(FileSystem& files, const ShortText& name,
+                              const CodePageEncoder& encoder, const std::vector<int64_t>& starts,
+                              StoredPlays* plays);
 
 #endif  // PLOG_EXPORT_LISTEN_PLAYS_H_

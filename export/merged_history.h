@@ -28,10 +28,11 @@
 
 #include "export/listen_plays.h"
 #include "export/play_source.h"
+#include "export/stored_plays.h"
 
 struct InputPlays {
   bool listen_log = false;
-  std::vector<ListenPlay> plays;  // in the input's order
+  StoredPlays plays;  // in the input's order
 };
 
 class MergedHistory {

@@ -68,12 +68,13 @@ bool ParseScrobblerLine(std::string_view line, ScrobblerEntry* entry) {
 }
 
 void ReadScrobblerLog(InputPieces& pieces, const CodePageEncoder& encoder, UtcResolver& resolver,
-                      std::vector<ListenPlay>* plays, int64_t* damaged) {
+                      StoredPlays* plays, int64_t* damaged) {
   bool in_header = true;
   bool utc = false;  // a log that names no zone has local times
   int64_t previous = UtcResolver::kNoPrevious;
   std::string_view line;
   ScrobblerEntry entry;
+  ListenPlay play;
   while (pieces.Next(&line)) {
     if (in_header && !line.empty() && line[0] == '#') {
       if (line.substr(0, 4) == "#TZ/") utc = line.substr(4) == "UTC";
@@ -85,7 +86,6 @@ void ReadScrobblerLog(InputPieces& pieces, const CodePageEncoder& encoder, UtcRe
       ++*damaged;
       continue;
     }
-    ListenPlay play;
     if (utc) {
       play.utc_time = entry.time;
       play.local_time = resolver.ToLocal(entry.time);
@@ -95,12 +95,12 @@ void ReadScrobblerLog(InputPieces& pieces, const CodePageEncoder& encoder, UtcRe
     }
     play.stored_title = StoredTitleOf(entry.artist, entry.title, encoder);
     play.text_known = true;
-    play.artist = std::move(entry.artist);
-    play.title = std::move(entry.title);
-    play.album = std::move(entry.album);
+    std::swap(play.artist, entry.artist);
+    std::swap(play.title, entry.title);
+    std::swap(play.album, entry.album);
     play.length_ms = entry.length_ms;
     play.played_ms = entry.skipped ? 0 : -1;
-    plays->push_back(std::move(play));
+    plays->Add(play);
   }
   *damaged += pieces.damaged();
 }

@@ -30,6 +30,7 @@
 
 #include "export/input_pieces.h"
 #include "export/listen_plays.h"
+#include "export/stored_plays.h"
 #include "export/utc_resolver.h"
 
 // Whether the file whose first bytes are `head` is a scrobbler log: its
@@ -53,6 +54,6 @@ bool ParseScrobblerLine(std::string_view line, ScrobblerEntry* entry);
 // PieceCut::Lines, in the log's order into `*plays`; adds the damaged lines
 // to `*damaged`. `resolver` gives the zone's local times.
 void ReadScrobblerLog(InputPieces& pieces, const CodePageEncoder& encoder, UtcResolver& resolver,
-                      std::vector<ListenPlay>* plays, int64_t* damaged);
+                      StoredPlays* plays, int64_t* damaged);
 
 #endif  // PLOG_EXPORT_SCROBBLER_INPUT_H_

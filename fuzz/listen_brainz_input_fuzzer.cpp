@@ -57,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(encoder.Load(850));
   ScriptedZone zone(-18000);
   UtcResolver resolver(zone);
-  std::vector<ListenPlay> plays;
+  StoredPlays plays;
   int64_t damaged = 0;
   ReadListenBrainzExport(pieces, encoder, resolver, &plays, &damaged);
-  for (const ListenPlay& play : plays) {
+  for (size_t i = 0; i < plays.size(); ++i) {
+    const ListenPlay play = plays[i];
     FUZZ_CHECK(play.text_known && !play.title.empty());
     FUZZ_CHECK(IsUtf8(play.artist) && IsUtf8(play.title) && IsUtf8(play.album) &&
                IsUtf8(play.player));

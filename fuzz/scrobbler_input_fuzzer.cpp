@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(read.status == StreamStatus::Ok);
   FUZZ_CHECK(input.plays.size() == entries);
   FUZZ_CHECK(read.damaged == damaged);
-  for (const ListenPlay& play : input.plays) {
+  for (size_t i = 0; i < input.plays.size(); ++i) {
+    const ListenPlay play = input.plays[i];
     FUZZ_CHECK(play.text_known && !play.title.empty());
     FUZZ_CHECK(IsUtf8(play.artist) && IsUtf8(play.title) && IsUtf8(play.album));
     FUZZ_CHECK(!play.stored_title.empty() && play.stored_title.size() <= 255);

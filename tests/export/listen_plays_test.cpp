@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/listen_line.h"
+#include "export/stored_plays.h"
 #include "export/title_text.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/temp_folder_test.h"
 
 namespace {
 
@@ -37,16 +41,13 @@ std::vector<std::string> Read(const std::vector<Line>& lines) {
   }
   MemoryFileSystem files;
   files.SetContents("listen.log", log);
-  ListenLogReader reader(files);
-  reader.Open("listen.log");
   CodePageEncoder encoder;
   EXPECT_TRUE(encoder.Load(kUtf8CodePage));
-  std::vector<ListenPlay> plays;
-  ReadListenPlays(reader, encoder, &plays);
-  EXPECT_EQ(reader.status(), StreamStatus::Ok);
+  StoredPlays plays;
+  EXPECT_EQ(ReadListenPlays(files, "listen.log", encoder, {0}, &plays).status, StreamStatus::Ok);
   std::vector<std::string> read;
-  for (const ListenPlay& play : plays) {
-    read.push_back(play.title + " " + std::to_string(play.played_ms));
+  for (size_t i = 0; i < plays.size(); ++i) {
+    read.push_back(plays[i].title + " " + std::to_string(plays[i].played_ms));
   }
   return read;
 }
@@ -97,6 +98,146 @@ TEST(ListenPlaysTest, LaterLinesFindTheirListen) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.lines), c.plays);
+  }
+}
+
+// A log of listens that tell each other apart by every field, with the
+// lines a reading must pass over: damaged ones, an empty one, one longer than
+// any line a writer gives.
+std::string MixedLog(bool over_long, bool cut_short) {
+  std::string log, line;
+  EncodeListenHeader(&log);
+  const auto add = [&](ListenEventKind kind, int64_t id, int64_t played_ms) {
+    ListenEvent event;
+    event.kind = kind;
+    event.id = kNoon + id * 60000;
+    event.time = {event.id + played_ms, static_cast<int32_t>(id % 3) * 60};
+    event.played_ms = played_ms;
+    if (kind == ListenEventKind::Begin) {
+      event.player_key = "mpv";
+      event.player = "mpv " + std::to_string(id);
+      event.artist = id % 4 == 0 ? "" : "Artist " + std::to_string(id);
+      event.title = "Title \xC3\xA9 " + std::to_string(id);
+      event.album = id % 2 == 0 ? "Album" : "";
+      event.length_ms = id * 1000;
+      if (id % 5 == 0) event.stored = "Stored " + std::to_string(id);
+    }
+    EncodeListenEvent(event, &line);
+    log += line;
+  };
+  using K = ListenEventKind;
+  for (int64_t id : {5, 7, 3, 6, 1}) add(K::Begin, id, 0);
+  add(K::Pause, 3, 3000);
+  log += "\n";
+  add(K::Begin, 12, 0);
+  line = log.substr(log.rfind('\n', log.size() - 2) + 1);
+  line[20] ^= 1;  // a damaged copy of the last line
+  log += line;
+  add(K::End, 7, 7000);
+  add(K::Resume, 3, 3000);
+  if (over_long) log += std::string(kLongestListenLine + 100, 'x') + "\n";
+  for (int64_t id = 20; id < 30; ++id) add(K::Begin, id, 0);
+  add(K::End, 5, 5500);  // long after its begin
+  add(K::Begin, 1, 0);   // an id given again
+  add(K::End, 1, 1000);
+  add(K::End, 3, 3300);
+  add(K::Stop, 99, 100);  // of no listen
+  add(K::End, 28, 28000);
+  if (cut_short) log += line.substr(0, 40);
+  return log;
+}
+
+// Every play as text, with what the reading said.
+std::string Dump(const StoredPlays& plays, const ListenLogRead& read) {
+  std::string text = "status " + std::to_string(static_cast<int>(read.status)) + " damaged " +
+                     std::to_string(read.damaged) + "\n";
+  for (size_t i = 0; i < plays.size(); ++i) {
+    const ListenPlay play = plays[i];
+    text += std::to_string(play.utc_time) + " " + std::to_string(play.local_time) + " " +
+            play.stored_title + "|" + (play.text_known ? "t" : "-") + "|" + play.artist + "|" +
+            play.title + "|" + play.album + "|" + std::to_string(play.length_ms) + "|" +
+            std::to_string(play.played_ms) + "|" + play.player + "\n";
+  }
+  return text;
+}
+
+class ListenPlaysRangeTest : public TempFolderTest {};
+
+// A log read in ranges side by side gives what one reader gives, wherever the
+// ranges meet: in a line, at its LF, inside a line longer than any, in a line
+// cut short at the end.
+TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
+  struct Case {
+    const char* name;
+    bool over_long;
+    bool cut_short;
+    const char* first_lines;  // of the one reader's dump
+  };
+  const Case kCases[] = {
+      {"whole lines", false, false, "status 0 damaged 1\n"},
+      {"a line cut short at the end", false, true, "status -3 damaged 1\n"},
+      {"a line longer than any", true, true, "status -3 damaged 2\n"},
+  };
+  CodePageEncoder encoder;
+  ASSERT_TRUE(encoder.Load(kUtf8CodePage));
+  FileSystem& files = PlatformFileSystem();
+  const std::string name = File("listen.log");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = MixedLog(c.over_long, c.cut_short);
+    {
+      std::FILE* file = std::fopen(name.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      ASSERT_EQ(std::fwrite(log.data(), 1, log.size(), file), log.size());
+      ASSERT_EQ(std::fclose(file), 0);
+    }
+    StoredPlays whole;
+    const std::string expected =
+        Dump(whole, ReadListenPlays(files, ShortText(name), encoder, {0}, &whole));
+    ASSERT_EQ(expected.substr(0, expected.find('\n') + 1), c.first_lines);
+    ASSERT_EQ(whole.size(), 17u);
+    EXPECT_EQ(whole[0].played_ms, 5500);  // found from far
+    // Every split of a small log; of a long one, the bytes around each LF and
+    // every so many others.
+    const int64_t size = static_cast<int64_t>(log.size());
+    std::vector<int64_t> splits;
+    for (int64_t at = 1; at < size; ++at) {
+      const bool near_lf = log.find('\n', static_cast<size_t>(std::max<int64_t>(0, at - 2))) <=
+                           static_cast<size_t>(at + 1);
+      if (!c.over_long || near_lf || at % 997 == 0) splits.push_back(at);
+    }
+    for (int64_t split : splits) {
+      for (const std::vector<int64_t>& starts :
+           {std::vector<int64_t>{0, split}, std::vector<int64_t>{0, split / 2, split}}) {
+        if (starts.size() == 3 && (split % 7 != 0 || starts[1] == 0)) continue;
+        StoredPlays plays;
+        const ListenLogRead read = ReadListenPlays(files, ShortText(name), encoder, starts, &plays);
+        ASSERT_EQ(Dump(plays, read), expected) << "ranges at " << starts[1] << " " << starts.back();
+      }
+    }
+  }
+}
+
+TEST(ListenPlaysTest, RangesAreEvenAndFewForASmallLog) {
+  constexpr int64_t kMiB = int64_t{1} << 20;
+  struct Case {
+    int64_t size;
+    int processors;
+    std::vector<int64_t> starts;
+  };
+  const Case kCases[] = {
+      {0, 8, {0}},
+      {31 * kMiB, 8, {0}},
+      {32 * kMiB, 8, {0, 16 * kMiB}},
+      {800 * kMiB,
+       15,
+       {0, 100 * kMiB, 200 * kMiB, 300 * kMiB, 400 * kMiB, 500 * kMiB, 600 * kMiB, 700 * kMiB}},
+      {800 * kMiB, 3, {0, 800 * kMiB / 3, 800 * kMiB / 3 * 2}},
+      {800 * kMiB, 1, {0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.size);
+    EXPECT_EQ(ListenLogRanges(c.size, c.processors), c.starts);
   }
 }
 

@@ -40,8 +40,13 @@ std::string History(std::vector<InputPlays> inputs) {
   return text;
 }
 
-InputPlays Log(std::vector<ListenPlay> plays) { return InputPlays{false, std::move(plays)}; }
-InputPlays Listens(std::vector<ListenPlay> plays) { return InputPlays{true, std::move(plays)}; }
+InputPlays Input(bool listen_log, const std::vector<ListenPlay>& plays) {
+  InputPlays input{listen_log, {}};
+  for (const ListenPlay& play : plays) input.plays.Add(play);
+  return input;
+}
+InputPlays Log(const std::vector<ListenPlay>& plays) { return Input(false, plays); }
+InputPlays Listens(const std::vector<ListenPlay>& plays) { return Input(true, plays); }
 
 TEST(MergedHistoryTest, EachListenOnceInTimeOrder) {
   struct Case {

@@ -78,11 +78,12 @@ std::string ReadLog(const std::string& log, LocalZone& zone, int64_t* damaged) {
   CodePageEncoder encoder;
   EXPECT_TRUE(encoder.Load(437));
   UtcResolver resolver(zone);
-  std::vector<ListenPlay> plays;
+  StoredPlays plays;
   ReadScrobblerLog(pieces, encoder, resolver, &plays, damaged);
   EXPECT_EQ(pieces.status(), StreamStatus::Ok);
   std::string text;
-  for (const ListenPlay& play : plays) {
+  for (size_t i = 0; i < plays.size(); ++i) {
+    const ListenPlay play = plays[i];
     EXPECT_TRUE(play.text_known);
     AppendIsoTime(play.local_time, &text);
     text += " " + std::to_string(play.utc_time) + " " + play.stored_title + " " + play.album + " " +

@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "common/parallel_work.h"
+#include "common/scoped_handle_win32.h"
+
+namespace {
+
+struct Piece {
+  const std::function<void(int)>* work;
+  int index;
+};
+
+DWORD WINAPI RunPiece(LPVOID argument) {
+  const Piece& piece = *static_cast<const Piece*>(argument);
+  (*piece.work)(piece.index);
+  return 0;
+}
+
+}  // namespace
+
+int ProcessorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
+}
+
+void RunInParallel(int count, const std::function<void(int)>& work) {
+  std::vector<Piece> pieces(static_cast<size_t>(count > 0 ? count : 0));
+  std::vector<ScopedHandle> threads;
+  std::vector<int> left;  // pieces without a thread
+  for (int i = 1; i < count; ++i) {
+    pieces[i] = {&work, i};
+    // CreateThread gives NULL, not INVALID_HANDLE_VALUE, when it fails.
+    HANDLE thread = CreateThread(nullptr, 0, RunPiece, &pieces[i], 0, nullptr);
+    if (thread != nullptr) {
+      threads.emplace_back(thread);
+    } else {
+      left.push_back(i);
+    }
+  }
+  // The first piece takes the calling thread, which would only wait.
+  if (count > 0) work(0);
+  for (int i : left) work(i);
+  // One wait for each: WaitForMultipleObjects takes at most 64 handles.
+  for (const ScopedHandle& thread : threads) WaitForSingleObject(thread.get(), INFINITE);
+}

@@ -1,0 +1,91 @@
+#include "export/stored_plays.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// Large enough that blocks are few, small enough that the last one's unused
+// end costs little.
+constexpr size_t kBlockBytes = size_t{1} << 20;
+
+}  // namespace
+
+StoredPlays::StoredPlays(const StoredPlays& other) {
+  Reserve(other.size());
+  ListenPlay play;
+  for (size_t i = 0; i < other.size(); ++i) {
+    other.Get(i, &play);
+    Add(play);
+  }
+}
+
+StoredPlays& StoredPlays::operator=(const StoredPlays& other) {
+  if (this != &other) *this = StoredPlays(other);
+  return *this;
+}
+
+char* StoredPlays::Room(size_t bytes) {
+  if (bytes > left_ || free_ == nullptr) {
+    const size_t size = std::max(bytes, kBlockBytes);
+    blocks_.push_back(std::make_unique<char[]>(size));
+    free_ = blocks_.back().get();
+    left_ = size;
+  }
+  char* room = free_;
+  free_ += bytes;
+  left_ -= bytes;
+  return room;
+}
+
+void StoredPlays::Add(const ListenPlay& play) {
+  const std::string_view texts[kTexts] = {play.stored_title, play.artist, play.title, play.album,
+                                          play.player};
+  size_t bytes = 0;
+  for (std::string_view text : texts) bytes += text.size();
+  Entry entry;
+  entry.utc_time = play.utc_time;
+  entry.local_time = play.local_time;
+  entry.length_ms = play.length_ms;
+  entry.played_ms = play.played_ms;
+  entry.text_known = play.text_known;
+  char* to = Room(bytes);
+  entry.texts = to;
+  for (int i = 0; i < kTexts; ++i) {
+    entry.sizes[i] = static_cast<uint32_t>(texts[i].size());
+    if (!texts[i].empty()) std::memcpy(to, texts[i].data(), texts[i].size());
+    to += texts[i].size();
+  }
+  entries_.push_back(entry);
+}
+
+void StoredPlays::Append(StoredPlays&& other) {
+  if (entries_.empty() && blocks_.empty()) {
+    *this = std::move(other);
+  } else {
+    // The entries point into the blocks, which move whole.
+    entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
+    std::move(other.blocks_.begin(), other.blocks_.end(), std::back_inserter(blocks_));
+    free_ = other.free_;
+    left_ = other.left_;
+  }
+  other = StoredPlays();
+}
+
+void StoredPlays::Get(size_t i, ListenPlay* play) const {
+  const Entry& entry = entries_[i];
+  play->utc_time = entry.utc_time;
+  play->local_time = entry.local_time;
+  play->length_ms = entry.length_ms;
+  play->played_ms = entry.played_ms;
+  play->text_known = entry.text_known;
+  std::string* const texts[kTexts] = {&play->stored_title, &play->artist, &play->title,
+                                      &play->album, &play->player};
+  const char* from = entry.texts;
+  for (int t = 0; t < kTexts; ++t) {
+    texts[t]->assign(from, entry.sizes[t]);
+    from += entry.sizes[t];
+  }
+}

@@ -1,0 +1,67 @@
+// The plays of an input read whole (a listen log, a scrobbler log, a
+// ListenBrainz export), kept compactly: each play's numbers in one entry, its
+// texts one after another in large blocks, so that a million plays take a few
+// hundred allocations rather than five million.
+#ifndef PLOG_EXPORT_STORED_PLAYS_H_
+#define PLOG_EXPORT_STORED_PLAYS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "export/listen_plays.h"
+
+class StoredPlays {
+ public:
+  StoredPlays() = default;
+  // A copy holds copies of the texts: its entries point into its own blocks.
+  StoredPlays(const StoredPlays& other);
+  StoredPlays& operator=(const StoredPlays& other);
+  StoredPlays(StoredPlays&&) = default;
+  StoredPlays& operator=(StoredPlays&&) = default;
+
+  // Room for `plays` entries more; the texts' blocks grow as they fill.
+  void Reserve(size_t plays) { entries_.reserve(entries_.size() + plays); }
+
+  // Adds a copy of `play` after the plays held.
+  void Add(const ListenPlay& play);
+  // Moves the plays of `other` after the plays held; `other` is left empty.
+  void Append(StoredPlays&& other);
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  int64_t utc_time(size_t i) const { return entries_[i].utc_time; }
+  void set_played_ms(size_t i, int64_t played_ms) { entries_[i].played_ms = played_ms; }
+
+  // The play at `i` into `*play`, whose texts' storage is reused.
+  void Get(size_t i, ListenPlay* play) const;
+  ListenPlay operator[](size_t i) const {
+    ListenPlay play;
+    Get(i, &play);
+    return play;
+  }
+
+ private:
+  enum Text { kStoredTitle, kArtist, kTitle, kAlbum, kPlayer, kTexts };
+  struct Entry {
+    int64_t utc_time;
+    WallClockTime local_time;
+    int64_t length_ms;
+    int64_t played_ms;
+    const char* texts;  // its texts, in the order of Text, in a block
+    uint32_t sizes[kTexts];
+    bool text_known;
+  };
+
+  // Room for `bytes` of text that stays where it is.
+  char* Room(size_t bytes);
+
+  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;  // the unused end of the last block
+  size_t left_ = 0;
+};
+
+#endif  // PLOG_EXPORT_STORED_PLAYS_H_
