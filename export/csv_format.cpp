@@ -1,13 +1,40 @@
 #include "export/csv_format.h"
 
+#include "common/byte_words.h"
+
 void CsvFormat::Begin() { out_.Append(listen_columns_ ? kListenOpening : kOpening); }
 
 namespace {
 
 bool NeedsQuotes(std::string_view field) {
+  const char* at = field.data();
+  const char* const end = at + field.size();
+  for (; end - at >= 8; at += 8) {
+    const uint64_t word = LoadWord(at);
+    if ((BytesEqual(word, ',') | BytesEqual(word, '"') | BytesEqual(word, '\r') |
+         BytesEqual(word, '\n')) != 0) {
+      return true;
+    }
+  }
   bool plain = true;
-  for (char c : field) plain &= c != ',' && c != '"' && c != '\r' && c != '\n';
+  for (; at != end; ++at) plain &= *at != ',' && *at != '"' && *at != '\r' && *at != '\n';
   return !plain;
+}
+
+// Printable ASCII without a comma or a double quote, which both the text and
+// the field keep as they are: most texts.
+bool PlainField(std::string_view field) {
+  const char* at = field.data();
+  const char* const end = at + field.size();
+  for (; end - at >= 8; at += 8) {
+    const uint64_t word = LoadWord(at);
+    if ((BytesNotPrintable(word) | BytesEqual(word, ',') | BytesEqual(word, '"')) != 0) {
+      return false;
+    }
+  }
+  bool plain = true;
+  for (; at != end; ++at) plain &= *at >= 0x20 && *at < 0x7F && *at != ',' && *at != '"';
+  return plain;
 }
 
 void AppendField(std::string_view field, std::string* out) {
@@ -31,6 +58,10 @@ void AppendSeconds(int64_t ms, std::string* out) {
 }  // namespace
 
 void CsvFormat::AppendText(std::string_view field, std::string* row) {
+  if (PlainField(field)) {
+    row->append(field);
+    return;
+  }
   field_.clear();
   text_.AppendText(field, &field_);
   AppendField(field_, row);

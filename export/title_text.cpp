@@ -1,5 +1,8 @@
 #include "export/title_text.h"
 
+#include <cstring>
+
+#include "common/byte_words.h"
 #include "common/code_page_table.h"
 #include "common/utf8_text.h"
 
@@ -34,6 +37,7 @@ void AppendCodePoint(uint32_t c, std::string* out) {
 bool TitleText::Load(int code_page, bool blank_controls) {
   utf8_ = code_page == kUtf8CodePage;
   blank_controls_ = blank_controls;
+  ascii_kept_ = false;
   if (utf8_) return true;
   uint32_t code_points[256];
   if (!ReadCodePageTable(code_page, code_points)) return false;
@@ -46,6 +50,10 @@ bool TitleText::Load(int code_page, bool blank_controls) {
     sequences_[byte][0] = static_cast<char>(sequence.size());
     sequence.copy(&sequences_[byte][1], sequence.size());
   }
+  ascii_kept_ = true;
+  for (int byte = 0x20; byte < 0x7F; ++byte) {
+    ascii_kept_ = ascii_kept_ && sequences_[byte][0] == 1 && sequences_[byte][1] == byte;
+  }
   return true;
 }
 
@@ -56,8 +64,16 @@ void TitleText::AppendUtf8(std::string_view stored, std::string* out) const {
   char* to = utf8;
   while (!stored.empty()) {
     size_t part = stored.size() < 256 ? stored.size() : 256;
-    for (char byte : stored.substr(0, part)) {
-      const char* sequence = sequences_[static_cast<uint8_t>(byte)];
+    const char* at = stored.data();
+    const char* const end = at + part;
+    // Printable ASCII, where the page keeps it, eight bytes at a time.
+    while (ascii_kept_ && end - at >= 8 && BytesNotPrintable(LoadWord(at)) == 0) {
+      std::memcpy(to, at, 8);
+      to += 8;
+      at += 8;
+    }
+    for (; at != end; ++at) {
+      const char* sequence = sequences_[static_cast<uint8_t>(*at)];
       to[0] = sequence[1];
       to[1] = sequence[2];
       to[2] = sequence[3];
@@ -71,8 +87,11 @@ void TitleText::AppendUtf8(std::string_view stored, std::string* out) const {
 
 void TitleText::AppendText(std::string_view utf8, std::string* out) const {
   // Most texts are plain ASCII, which needs no look at each character.
+  const char* at = utf8.data();
+  const char* const end = at + utf8.size();
+  while (end - at >= 8 && BytesNotPrintable(LoadWord(at)) == 0) at += 8;
   bool plain = true;
-  for (char c : utf8) plain &= c >= 0x20 && c < 0x7F;
+  for (; at != end; ++at) plain &= *at >= 0x20 && *at < 0x7F;
   if (plain) {
     out->append(utf8);
     return;

@@ -38,6 +38,7 @@ class TitleText {
 
   bool utf8_ = false;
   bool blank_controls_ = false;
+  bool ascii_kept_ = false;  // each printable ASCII byte is its own character
   // The UTF-8 sequence of each byte: its length, then up to 3 bytes.
   char sequences_[256][4] = {};
 };
