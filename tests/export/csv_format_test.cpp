@@ -133,4 +133,48 @@ TEST(CsvFormatTest, TheInputsOwnArtistAndTitleWithoutListenColumns) {
                 ",?????? - ??\r\n");
 }
 
+// A byte that changes a field or its text is found wherever it stands in a
+// long text, in a text the input kept and in a stored title alike.
+TEST(CsvFormatTest, EachByteThatMattersIsFoundAnywhereInALongField) {
+  struct Case {
+    const char* name;
+    std::string byte;   // in the text
+    std::string shown;  // in the CSV's text
+    bool quoted;
+    bool stored_too;  // also tried in a stored title (code page 437)
+  };
+  const Case kCases[] = {
+      {"a comma", ",", ",", true, true},
+      {"a double quote", "\"", "\"\"", true, true},
+      {"a CR", "\r", "\r", true, true},
+      {"an LF", "\n", "\n", true, true},
+      {"a control character", "\x01", "\x01", false, false},
+      {"DEL", "\x7F", "\x7F", false, false},
+      {"a character beyond ASCII", "\xC3\xA9", "\xC3\xA9", false, false},
+      {"a byte of no character", "\xFF", "\xEF\xBF\xBD", false, false},
+      {"an OEM byte in a stored title", "\x82", "\xC3\xA9", false, true},
+  };
+  const std::string kText = "abcdefghijklmnopqrs";
+  for (const Case& c : kCases) {
+    for (size_t at = 0; at <= kText.size(); ++at) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+      const std::string text = kText.substr(0, at) + c.byte + kText.substr(at);
+      std::string field = kText.substr(0, at) + c.shown + kText.substr(at);
+      if (c.quoted) field = "\"" + field + "\"";
+      if (c.byte != "\x82") {
+        EXPECT_EQ(Exported<CsvFormat>(
+                      {ListenOf(PlayOf("A - t", kLocal, kUtc), text, text, text, -1, -1, text)},
+                      437, true),
+                  kCsvListenHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z," + field + "," +
+                      field + ",A - t," + field + ",,," + field + "\r\n");
+      }
+      if (c.stored_too) {
+        EXPECT_EQ(Exported<CsvFormat>({PlayOf(text, kLocal, kUtc)}),
+                  kCsvHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z,," + field + "," + field +
+                      "\r\n");
+      }
+    }
+  }
+}
+
 }  // namespace
