@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/byte_words.h"
 #include "common/crc32.h"
 #include "common/utf8_text.h"
 #include "common/wall_clock_time.h"
@@ -348,7 +349,11 @@ bool WrittenLine::Text(std::string_view* text) {
     // above a true one).
     while (end_ - at_ >= 8) {
       uint64_t word = 0;
-      for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<uint8_t>(at_[i])} << (8 * i);
+      if constexpr (std::endian::native == std::endian::little) {
+        word = LoadWord(at_);  // one load, not eight
+      } else {
+        for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<uint8_t>(at_[i])} << (8 * i);
+      }
       const uint64_t other = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
                              ((word - kOnes * 0x20) & ~word & kHighs) | (word & kHighs);
       if (other != 0) {

@@ -82,19 +82,21 @@ void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t t
     int64_t utc = event.time.utc_ms / 1000 - (event.time.utc_ms % 1000 < 0 ? 1 : 0);
     play.utc_time = utc;
     play.local_time = utc + int64_t{event.time.offset_minutes} * 60;
+    // The event's texts are swapped in, not copied: the next line's reading
+    // reuses the storage it gets back.
     if (!event.stored.empty()) {
-      play.stored_title.assign(event.stored);
+      std::swap(play.stored_title, event.stored);
     } else {
       play.stored_title = StoredTitleOf(event.artist, event.title, encoder);
     }
     if (play.stored_title.empty()) continue;  // nothing to name it by
     play.text_known = !event.title.empty();
-    play.artist.assign(event.artist);
-    play.title.assign(event.title);
-    play.album.assign(event.album);
+    std::swap(play.artist, event.artist);
+    std::swap(play.title, event.title);
+    std::swap(play.album, event.album);
     play.length_ms = event.length_ms;
     play.played_ms = -1;
-    play.player.assign(event.player);
+    std::swap(play.player, event.player);
     range->ids.Set(event.id, range->plays.size());
     range->plays.Add(play);
   }

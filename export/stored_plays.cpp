@@ -30,7 +30,8 @@ StoredPlays& StoredPlays::operator=(const StoredPlays& other) {
 char* StoredPlays::Room(size_t bytes) {
   if (bytes > left_ || free_ == nullptr) {
     const size_t size = std::max(bytes, kBlockBytes);
-    blocks_.push_back(std::make_unique<char[]>(size));
+    // Not zeroed: every byte is written before it is read.
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
     free_ = blocks_.back().get();
     left_ = size;
   }
@@ -38,6 +39,21 @@ char* StoredPlays::Room(size_t bytes) {
   free_ += bytes;
   left_ -= bytes;
   return room;
+}
+
+void StoredPlays::Reserve(size_t plays) {
+  if (parts_.empty()) parts_.push_back({0, {}});
+  std::vector<Entry>& entries = parts_.back().entries;
+  entries.reserve(entries.size() + plays);
+}
+
+const StoredPlays::Entry& StoredPlays::At(size_t i) const {
+  if (parts_.size() == 1) return parts_[0].entries[i];
+  // The last part that starts at or before `i`; there are only a few.
+  auto part = std::upper_bound(parts_.begin(), parts_.end(), i,
+                               [](size_t place, const Part& p) { return place < p.first; });
+  --part;
+  return part->entries[i - part->first];
 }
 
 void StoredPlays::Add(const ListenPlay& play) {
@@ -58,24 +74,27 @@ void StoredPlays::Add(const ListenPlay& play) {
     if (!texts[i].empty()) std::memcpy(to, texts[i].data(), texts[i].size());
     to += texts[i].size();
   }
-  entries_.push_back(entry);
+  if (parts_.empty()) parts_.push_back({0, {}});
+  parts_.back().entries.push_back(entry);
+  ++size_;
 }
 
 void StoredPlays::Append(StoredPlays&& other) {
-  if (entries_.empty() && blocks_.empty()) {
-    *this = std::move(other);
-  } else {
-    // The entries point into the blocks, which move whole.
-    entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
-    std::move(other.blocks_.begin(), other.blocks_.end(), std::back_inserter(blocks_));
-    free_ = other.free_;
-    left_ = other.left_;
+  // The entries point into the blocks, which move whole.
+  for (Part& part : other.parts_) {
+    if (part.entries.empty()) continue;
+    if (!parts_.empty() && parts_.back().entries.empty()) parts_.pop_back();
+    parts_.push_back({size_, std::move(part.entries)});
+    size_ += parts_.back().entries.size();
   }
+  std::move(other.blocks_.begin(), other.blocks_.end(), std::back_inserter(blocks_));
+  free_ = other.free_;
+  left_ = other.left_;
   other = StoredPlays();
 }
 
 void StoredPlays::Get(size_t i, ListenPlay* play) const {
-  const Entry& entry = entries_[i];
+  const Entry& entry = At(i);
   play->utc_time = entry.utc_time;
   play->local_time = entry.local_time;
   play->length_ms = entry.length_ms;

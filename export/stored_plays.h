@@ -23,17 +23,18 @@ class StoredPlays {
   StoredPlays& operator=(StoredPlays&&) = default;
 
   // Room for `plays` entries more; the texts' blocks grow as they fill.
-  void Reserve(size_t plays) { entries_.reserve(entries_.size() + plays); }
+  void Reserve(size_t plays);
 
   // Adds a copy of `play` after the plays held.
   void Add(const ListenPlay& play);
-  // Moves the plays of `other` after the plays held; `other` is left empty.
+  // Moves the plays of `other` after the plays held, without a copy (they
+  // stay a part of their own); `other` is left empty.
   void Append(StoredPlays&& other);
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  int64_t utc_time(size_t i) const { return entries_[i].utc_time; }
-  void set_played_ms(size_t i, int64_t played_ms) { entries_[i].played_ms = played_ms; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  int64_t utc_time(size_t i) const { return At(i).utc_time; }
+  void set_played_ms(size_t i, int64_t played_ms) { At(i).played_ms = played_ms; }
 
   // The play at `i` into `*play`, whose texts' storage is reused.
   void Get(size_t i, ListenPlay* play) const;
@@ -54,11 +55,19 @@ class StoredPlays {
     uint32_t sizes[kTexts];
     bool text_known;
   };
+  // Plays in a row: those of one range of a listen log read beside others.
+  struct Part {
+    size_t first;  // the place of its first entry among all plays
+    std::vector<Entry> entries;
+  };
 
+  const Entry& At(size_t i) const;
+  Entry& At(size_t i) { return const_cast<Entry&>(static_cast<const StoredPlays*>(this)->At(i)); }
   // Room for `bytes` of text that stays where it is.
   char* Room(size_t bytes);
 
-  std::vector<Entry> entries_;
+  std::vector<Part> parts_;  // by their first place; new plays join the last
+  size_t size_ = 0;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;  // the unused end of the last block
   size_t left_ = 0;
