@@ -52,7 +52,16 @@ void AppendField(std::string_view field, std::string* out) {
 
 // Milliseconds as whole seconds, or nothing where not known.
 void AppendSeconds(int64_t ms, std::string* out) {
-  if (ms >= 0) out->append(std::to_string(ms / 1000));
+  if (ms < 0) return;
+  char digits[20];
+  char* const end = digits + sizeof(digits);
+  char* at = end;
+  uint64_t seconds = static_cast<uint64_t>(ms / 1000);
+  do {
+    *--at = static_cast<char>('0' + seconds % 10);
+    seconds /= 10;
+  } while (seconds != 0);
+  out->append(at, static_cast<size_t>(end - at));
 }
 
 }  // namespace

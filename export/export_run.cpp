@@ -1,6 +1,7 @@
 #include "export/export_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "common/code_page_table.h"
@@ -103,7 +104,7 @@ class PlayFilter {
   void Add(const HistoryPlay& entry) {
     const ListenPlay& listen = entry.play;
     if (!WithinDates(listen.local_time) || Skipped(entry)) return;
-    play_.stamp = entry.stamp != 0 ? entry.stamp : PackDateTime(CivilFromTime(listen.local_time));
+    play_.stamp = entry.stamp != 0 ? entry.stamp : StampOf(listen.local_time);
     play_.local_time = listen.local_time;
     play_.utc_time = listen.utc_time;
     play_.seconds_to_next = entry.seconds_to_next;
@@ -131,9 +132,25 @@ class PlayFilter {
     return entry.seconds_to_next >= 0 && entry.seconds_to_next < options_.min_seconds;
   }
 
+  // A listen's stamp from its local time, its date worked out once a day.
+  PackedDateTime StampOf(WallClockTime local) {
+    const int64_t day = local / kSecondsPerDay - (local % kSecondsPerDay < 0 ? 1 : 0);
+    if (day != day_) {
+      day_ = day;
+      date_ = CivilFromTime(day * kSecondsPerDay);
+    }
+    const int64_t seconds = local - day * kSecondsPerDay;
+    date_.hour = static_cast<int32_t>(seconds / 3600);
+    date_.minute = static_cast<int32_t>(seconds / 60 % 60);
+    date_.second = static_cast<int32_t>(seconds % 60);
+    return PackDateTime(date_);
+  }
+
   const ExportOptions& options_;
   ExportFormat& format_;
   Play play_;
+  int64_t day_ = INT64_MIN;
+  DateTimeParts date_;  // of day_
 };
 
 // One input of the run: a play log read as it streams, or plays read whole.

@@ -151,7 +151,7 @@ std::string StoredTitleOf(std::string_view artist, std::string_view title,
 std::vector<int64_t> ListenLogRanges(int64_t size, int processors) {
   // Large enough that a range's threads cost little beside its reading.
   constexpr int64_t kLeastRangeBytes = int64_t{16} << 20;
-  constexpr int kMostRanges = 8;
+  constexpr int kMostRanges = 16;
   const int64_t count =
       std::clamp<int64_t>(size / kLeastRangeBytes, 1, std::clamp(processors, 1, kMostRanges));
   std::vector<int64_t> starts;

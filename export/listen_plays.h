@@ -64,7 +64,7 @@ struct ListenLogRead {
 
 // The starts of the ranges of bytes that a listen log of `size` bytes is read
 // in, side by side: 0, then one every so many megabytes, as many ranges as
-// `processors` (at most 8), one for a small log.
+// `processors` (at most 16), one for a small log.
 std::vector<int64_t> ListenLogRanges(int64_t size, int processors);
 
 // Reads every listen of the listen log `name` in the log's order into
