@@ -11,6 +11,15 @@ namespace {
 // end costs little.
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
+// Whether `stored` is "artist - title", or the title alone where the artist
+// is not known: as the recorder and the imports make it from ASCII texts.
+bool IsJoined(std::string_view stored, std::string_view artist, std::string_view title) {
+  if (artist.empty()) return stored == title;
+  return stored.size() == artist.size() + 3 + title.size() &&
+         stored.substr(0, artist.size()) == artist && stored.substr(artist.size(), 3) == " - " &&
+         stored.substr(artist.size() + 3) == title;
+}
+
 }  // namespace
 
 StoredPlays::StoredPlays(const StoredPlays& other) {
@@ -57,8 +66,9 @@ const StoredPlays::Entry& StoredPlays::At(size_t i) const {
 }
 
 void StoredPlays::Add(const ListenPlay& play) {
-  const std::string_view texts[kTexts] = {play.stored_title, play.artist, play.title, play.album,
-                                          play.player};
+  const bool joined = IsJoined(play.stored_title, play.artist, play.title);
+  const std::string_view texts[kTexts] = {joined ? std::string_view() : play.stored_title,
+                                          play.artist, play.title, play.album, play.player};
   size_t bytes = 0;
   for (std::string_view text : texts) bytes += text.size();
   Entry entry;
@@ -67,6 +77,7 @@ void StoredPlays::Add(const ListenPlay& play) {
   entry.length_ms = play.length_ms;
   entry.played_ms = play.played_ms;
   entry.text_known = play.text_known;
+  entry.stored_joined = joined;
   char* to = Room(bytes);
   entry.texts = to;
   for (int i = 0; i < kTexts; ++i) {
@@ -106,5 +117,10 @@ void StoredPlays::Get(size_t i, ListenPlay* play) const {
   for (int t = 0; t < kTexts; ++t) {
     texts[t]->assign(from, entry.sizes[t]);
     from += entry.sizes[t];
+  }
+  if (entry.stored_joined) {
+    play->stored_title.assign(play->artist);
+    if (!play->artist.empty()) play->stored_title.append(" - ");
+    play->stored_title.append(play->title);
   }
 }

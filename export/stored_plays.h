@@ -1,7 +1,8 @@
 // The plays of an input read whole (a listen log, a scrobbler log, a
 // ListenBrainz export), kept compactly: each play's numbers in one entry, its
 // texts one after another in large blocks, so that a million plays take a few
-// hundred allocations rather than five million.
+// hundred allocations rather than five million. A stored title that is its
+// "artist - title" (or its title alone) is not kept twice.
 #ifndef PLOG_EXPORT_STORED_PLAYS_H_
 #define PLOG_EXPORT_STORED_PLAYS_H_
 
@@ -54,6 +55,7 @@ class StoredPlays {
     const char* texts;  // its texts, in the order of Text, in a block
     uint32_t sizes[kTexts];
     bool text_known;
+    bool stored_joined;  // the stored title is the artist and title joined
   };
   // Plays in a row: those of one range of a listen log read beside others.
   struct Part {
