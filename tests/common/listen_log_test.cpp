@@ -28,9 +28,9 @@ const std::string kEnd =
 
 // The events a reader finds, one letter each (p, r, e, ...), then how it
 // ended and the damaged lines it skipped.
-std::string Walk(MemoryFileSystem& files, int64_t from = 0) {
+std::string Walk(MemoryFileSystem& files, int64_t from = 0, int64_t to = INT64_MAX) {
   ListenLogReader reader(files);
-  reader.Open(kLog, from);
+  reader.Open(kLog, from, to);
   ListenEvent event;
   std::string walked;
   while (reader.Next(&event)) walked += "bpres"[static_cast<int>(event.kind)];
@@ -264,6 +264,43 @@ TEST(ListenLogTest, ReaderTellsARefusal) {
   files.FailNth(FileOp::Read, 1);
   EXPECT_EQ(Walk(files), " (failed)");
   EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+// Readers of ranges that meet take each line once, in the range where it
+// begins, whatever the range's ends cut: a damaged line, a line longer than
+// any, a last line cut short.
+TEST(ListenLogTest, ARangeTakesTheLinesThatBeginWithinIt) {
+  const std::string kLong = std::string(2 * kLongestListenLine, 'x') + "\n";
+  const std::string log = kHeader + kPause + kResume + kLong + kEnd + kPause.substr(0, 50);
+  const int64_t pause = static_cast<int64_t>(kHeader.size());
+  const int64_t resume = pause + static_cast<int64_t>(kPause.size());
+  const int64_t long_line = resume + static_cast<int64_t>(kResume.size());
+  const int64_t end = long_line + static_cast<int64_t>(kLong.size());
+  const int64_t torn = end + static_cast<int64_t>(kEnd.size());
+  struct Case {
+    const char* name;
+    int64_t from;
+    int64_t to;
+    const char* walked;
+  };
+  const Case kCases[] = {
+      {"the whole log", 0, INT64_MAX, "pre (torn) damaged 1"},
+      {"up to a line's first byte", 0, resume, "p (end)"},
+      {"up to its second byte", 0, resume + 1, "pr (end)"},
+      {"from a line's first byte", resume, long_line, "r (end)"},
+      {"from its second byte", resume + 1, long_line + 1, " (end) damaged 1"},
+      {"inside the long line", long_line + 1, end, " (end)"},
+      {"from inside it to past the next line's start", long_line + 1, end + 1, "e (end)"},
+      {"up to the line cut short", 0, torn, "pre (end) damaged 1"},
+      {"from the line cut short", torn, INT64_MAX, " (torn)"},
+      {"from inside it: it is the earlier range's", torn + 1, INT64_MAX, " (end)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    files.SetContents(kLog, log);
+    EXPECT_EQ(Walk(files, c.from, c.to), c.walked);
+  }
 }
 
 TEST(ListenLogTest, TailGivesTheLinesThatBeginWithinIt) {

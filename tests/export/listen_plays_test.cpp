@@ -197,14 +197,14 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
     ASSERT_EQ(expected.substr(0, expected.find('\n') + 1), c.first_lines);
     ASSERT_EQ(whole.size(), 17u);
     EXPECT_EQ(whole[0].played_ms, 5500);  // found from far
-    // Every split of a small log; of a long one, the bytes around each LF and
-    // every so many others.
+    // Every split of the first log; of the others, the bytes around each LF
+    // and every so many others.
     const int64_t size = static_cast<int64_t>(log.size());
     std::vector<int64_t> splits;
     for (int64_t at = 1; at < size; ++at) {
       const bool near_lf = log.find('\n', static_cast<size_t>(std::max<int64_t>(0, at - 2))) <=
                            static_cast<size_t>(at + 1);
-      if (!c.over_long || near_lf || at % 997 == 0) splits.push_back(at);
+      if (&c == kCases || near_lf || at % 97 == 0) splits.push_back(at);
     }
     for (int64_t split : splits) {
       for (const std::vector<int64_t>& starts :
