@@ -89,8 +89,10 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name, InputKind
   if (kind == InputKind::ListenLog) {
     FileFacts facts;
     const int64_t size = files.Inspect(ShortText(name), &facts).ok ? facts.size : 0;
-    const ListenLogRead read = ReadListenPlays(
-        files, ShortText(name), encoder, ListenLogRanges(size, ProcessorCount()), &input->plays);
+    const int processors = ProcessorCount();
+    const ListenLogRead read =
+        ReadListenPlays(files, ShortText(name), encoder, ListenLogRanges(size, processors),
+                        ListenLogThreads(processors), &input->plays);
     outcome.damaged = read.damaged;
     status = read.status;
     outcome.error_code = read.error_code;

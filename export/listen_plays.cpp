@@ -1,6 +1,7 @@
 #include "export/listen_plays.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "common/code_page_table.h"
@@ -11,6 +12,8 @@
 #include "export/title_text.h"
 
 namespace {
+
+constexpr int kMostThreads = 16;
 
 // A listen's id: its place among the plays. The writer gives each listen an
 // id above every one before it, and its later lines soon after its begin, so
@@ -148,12 +151,16 @@ std::string StoredTitleOf(std::string_view artist, std::string_view title,
   return encoder.Encode(text, 255);
 }
 
+int ListenLogThreads(int processors) { return std::clamp(processors, 1, kMostThreads); }
+
 std::vector<int64_t> ListenLogRanges(int64_t size, int processors) {
-  // Large enough that a range's threads cost little beside its reading.
+  // Large enough that a range's reader costs little beside its reading;
+  // several a thread, so that a thread slowed by other work on the machine
+  // leaves its later ranges to the others.
   constexpr int64_t kLeastRangeBytes = int64_t{16} << 20;
-  constexpr int kMostRanges = 16;
-  const int64_t count =
-      std::clamp<int64_t>(size / kLeastRangeBytes, 1, std::clamp(processors, 1, kMostRanges));
+  constexpr int kRangesPerThread = 4;
+  const int64_t count = std::clamp<int64_t>(size / kLeastRangeBytes, 1,
+                                            kRangesPerThread * ListenLogThreads(processors));
   std::vector<int64_t> starts;
   for (int64_t i = 0; i < count; ++i) starts.push_back(size / count * i);
   return starts;
@@ -161,12 +168,15 @@ std::vector<int64_t> ListenLogRanges(int64_t size, int processors) {
 
 ListenLogRead ReadListenPlays(FileSystem& files, const ShortText& name,
                               const CodePageEncoder& encoder, const std::vector<int64_t>& starts,
-                              StoredPlays* plays) {
+                              int threads, StoredPlays* plays) {
   std::vector<RangeRead> ranges(starts.size());
-  RunInParallel(static_cast<int>(starts.size()), [&](int i) {
-    const size_t at = static_cast<size_t>(i);
-    const int64_t to = at + 1 < starts.size() ? starts[at + 1] : INT64_MAX;
-    ReadRange(files, name, starts[at], to, encoder, &ranges[at]);
+  // Each thread takes the next range not yet taken, until none is left.
+  std::atomic<size_t> next{0};
+  RunInParallel(std::clamp<int>(threads, 1, static_cast<int>(ranges.size())), [&](int) {
+    for (size_t at; (at = next.fetch_add(1)) < starts.size();) {
+      const int64_t to = at + 1 < starts.size() ? starts[at + 1] : INT64_MAX;
+      ReadRange(files, name, starts[at], to, encoder, &ranges[at]);
+    }
   });
   ListenLogRead read;
   for (size_t k = 0; k < ranges.size(); ++k) {

@@ -62,20 +62,24 @@ struct ListenLogRead {
   int64_t damaged = 0;  // lines skipped
 };
 
+// The threads that read a listen log on a machine of `processors`: as many,
+// at most 16.
+int ListenLogThreads(int processors);
+
 // The starts of the ranges of bytes that a listen log of `size` bytes is read
-// in, side by side: 0, then one every so many megabytes, as many ranges as
-// `processors` (at most 16), one for a small log.
+// in, side by side: 0, then one every so many megabytes, a few for each
+// thread, one for a small log.
 std::vector<int64_t> ListenLogRanges(int64_t size, int processors);
 
 // Reads every listen of the listen log `name` in the log's order into
 // `*plays`, its ranges starting at `starts` (0 first, rising) each read by a
-// reader of its own at the same time. The plays, the damaged lines and the
+// reader of its own, up to `threads` at the same time. The plays, the damaged lines and the
 // outcome are those of one reader of the whole log: a later line of a listen
 // sets the time played of the latest begin with its id before it, in
 // whatever range that begin lies, and the outcome is the first range's that
 // is not Ok.
 ListenLogRead ReadListenPlays(FileSystem& files, const ShortText& name,
                               const CodePageEncoder& encoder, const std::vector<int64_t>& starts,
-                              StoredPlays* plays);
+                              int threads, StoredPlays* plays);
 
 #endif  // PLOG_EXPORT_LISTEN_PLAYS_H_

@@ -44,7 +44,7 @@ std::vector<std::string> Read(const std::vector<Line>& lines) {
   CodePageEncoder encoder;
   EXPECT_TRUE(encoder.Load(kUtf8CodePage));
   StoredPlays plays;
-  EXPECT_EQ(ReadListenPlays(files, "listen.log", encoder, {0}, &plays).status, StreamStatus::Ok);
+  EXPECT_EQ(ReadListenPlays(files, "listen.log", encoder, {0}, 1, &plays).status, StreamStatus::Ok);
   std::vector<std::string> read;
   for (size_t i = 0; i < plays.size(); ++i) {
     read.push_back(plays[i].title + " " + std::to_string(plays[i].played_ms));
@@ -193,7 +193,7 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
     }
     StoredPlays whole;
     const std::string expected =
-        Dump(whole, ReadListenPlays(files, ShortText(name), encoder, {0}, &whole));
+        Dump(whole, ReadListenPlays(files, ShortText(name), encoder, {0}, 1, &whole));
     ASSERT_EQ(expected.substr(0, expected.find('\n') + 1), c.first_lines);
     ASSERT_EQ(whole.size(), 17u);
     EXPECT_EQ(whole[0].played_ms, 5500);  // found from far
@@ -211,7 +211,8 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
            {std::vector<int64_t>{0, split}, std::vector<int64_t>{0, split / 2, split}}) {
         if (starts.size() == 3 && (split % 7 != 0 || starts[1] == 0)) continue;
         StoredPlays plays;
-        const ListenLogRead read = ReadListenPlays(files, ShortText(name), encoder, starts, &plays);
+        const ListenLogRead read =
+            ReadListenPlays(files, ShortText(name), encoder, starts, 2, &plays);
         ASSERT_EQ(Dump(plays, read), expected) << "ranges at " << starts[1] << " " << starts.back();
       }
     }
@@ -229,21 +230,24 @@ TEST(ListenPlaysTest, RangesAreEvenAndFewForASmallLog) {
       {0, 8, {0}},
       {31 * kMiB, 8, {0}},
       {32 * kMiB, 8, {0, 16 * kMiB}},
+      {800 * kMiB, 1, {0, 200 * kMiB, 400 * kMiB, 600 * kMiB}},
       {800 * kMiB,
-       20,
-       {0, 50 * kMiB, 100 * kMiB, 150 * kMiB, 200 * kMiB, 250 * kMiB, 300 * kMiB, 350 * kMiB,
-        400 * kMiB, 450 * kMiB, 500 * kMiB, 550 * kMiB, 600 * kMiB, 650 * kMiB, 700 * kMiB,
-        750 * kMiB}},
-      {800 * kMiB,
-       8,
+       2,
        {0, 100 * kMiB, 200 * kMiB, 300 * kMiB, 400 * kMiB, 500 * kMiB, 600 * kMiB, 700 * kMiB}},
-      {800 * kMiB, 3, {0, 800 * kMiB / 3, 800 * kMiB / 3 * 2}},
-      {800 * kMiB, 1, {0}},
+      {800 * kMiB, 0, {0, 200 * kMiB, 400 * kMiB, 600 * kMiB}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.size);
     EXPECT_EQ(ListenLogRanges(c.size, c.processors), c.starts);
   }
+  // A large log on a large machine: ranges of 16 MiB, four for each of at
+  // most 16 threads.
+  EXPECT_EQ(ListenLogRanges(800 * kMiB, 15).size(), 50u);
+  EXPECT_EQ(ListenLogRanges(800 * kMiB, 15)[49], 49 * 16 * kMiB);
+  EXPECT_EQ(ListenLogRanges(4000 * kMiB, 40).size(), 64u);
+  EXPECT_EQ(ListenLogThreads(15), 15);
+  EXPECT_EQ(ListenLogThreads(40), 16);
+  EXPECT_EQ(ListenLogThreads(0), 1);
 }
 
 }  // namespace
