@@ -57,11 +57,17 @@ void StoredPlays::Reserve(size_t plays) {
 }
 
 const StoredPlays::Entry& StoredPlays::At(size_t i) const {
-  if (parts_.size() == 1) return parts_[0].entries[i];
-  // The last part that starts at or before `i`; there are only a few.
+  // Plays are mostly asked for in turn: the part of the last one first.
+  if (last_part_ < parts_.size()) {
+    const Part& last = parts_[last_part_];
+    if (i >= last.first && i - last.first < last.entries.size())
+      return last.entries[i - last.first];
+  }
+  // Else the last part that starts at or before `i`.
   auto part = std::upper_bound(parts_.begin(), parts_.end(), i,
                                [](size_t place, const Part& p) { return place < p.first; });
   --part;
+  last_part_ = static_cast<size_t>(part - parts_.begin());
   return part->entries[i - part->first];
 }
 

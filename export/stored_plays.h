@@ -37,7 +37,8 @@ class StoredPlays {
   int64_t utc_time(size_t i) const { return At(i).utc_time; }
   void set_played_ms(size_t i, int64_t played_ms) { At(i).played_ms = played_ms; }
 
-  // The play at `i` into `*play`, whose texts' storage is reused.
+  // The play at `i` into `*play`, whose texts' storage is reused. Neither
+  // this nor utc_time may be called from two threads at once.
   void Get(size_t i, ListenPlay* play) const;
   ListenPlay operator[](size_t i) const {
     ListenPlay play;
@@ -70,6 +71,7 @@ class StoredPlays {
 
   std::vector<Part> parts_;  // by their first place; new plays join the last
   size_t size_ = 0;
+  mutable size_t last_part_ = 0;  // of the play last asked for
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;  // the unused end of the last block
   size_t left_ = 0;
