@@ -128,12 +128,13 @@ void HtmlReport::Add(const Play& play) {
   ++heat_[day_.weekday][hour];
   latest_day_ = std::max(latest_day_, day);
 
-  Held& held = held_.Take([this](const Held& oldest) { Count(oldest); });
+  Held& held = held_.Take([this](Held& oldest) { Count(oldest); });
   held.title.Set(play.stored_title, titles_.HashOf(play.stored_title));
   TitleParts parts = SplitTitle(play.stored_title);
   if (play.text_known) names_.Remember(play, parts);
   held.artist_length = static_cast<uint8_t>(parts.artist.size());
-  held.artist_hash = parts.artist.empty() ? 0 : artists_.HashOf(parts.artist);
+  held.seen = TitleIndex::kNoItem;
+  held.artist_hashed = false;
   held.year = static_cast<int16_t>(day_.year);
   held.day = day;
   held.stamp = play.stamp;
@@ -145,24 +146,47 @@ void HtmlReport::Add(const Play& play) {
     held.album = albums_.Count(key, play.stamp, day_.year);
   }
   titles_.FetchSlot(held.title.hash);
-  if (held.artist_length > 0) artists_.FetchSlot(held.artist_hash);
+  // Half the hold-back ago the title's slot has come: ask for its item, and
+  // for a title that looks new, its artist's slot.
   if (Held* back = held_.HalfWay()) {
-    titles_.FetchItem(back->title.hash);
-    if (back->artist_length > 0) artists_.FetchItem(back->artist_hash);
+    back->seen = titles_.FetchItem(back->title.hash);
+    if (back->seen == TitleIndex::kNoItem && back->artist_length > 0) HashArtist(*back);
+  }
+  // A quarter of it later the title's item has come, with its artist's key.
+  if (Held* back = held_.Back(HoldBack<Held>::kAhead * 3 / 4)) {
+    if (back->artist_hashed) {
+      artists_.FetchItem(back->artist_hash);
+    } else if (back->seen != TitleIndex::kNoItem) {
+      if (uint32_t artist = titles_.Tag(back->seen); artist != 0) artists_.FetchKey(artist - 1);
+    }
   }
 }
 
-void HtmlReport::Count(const Held& play) {
+void HtmlReport::HashArtist(Held& play) {
+  play.artist_hash = artists_.HashOf(play.title.view().substr(0, play.artist_length));
+  play.artist_hashed = true;
+  artists_.FetchSlot(play.artist_hash);
+}
+
+void HtmlReport::Count(Held& play) {
   std::string_view title = play.title.view();
   size_t known_titles = titles_.size();
   Recent recent{play.day, play.stamp, titles_.Count(title, play.title.hash, play.stamp, play.year),
                 TitleIndex::kNoItem, play.album};
-  if (play.artist_length > 0) {
+  bool new_title = titles_.size() > known_titles;
+  if (!new_title) {
+    // kNoItem + 1 wraps to 0, which stands for none.
+    recent.artist = titles_.Tag(recent.title) - 1;
+    if (recent.artist != TitleIndex::kNoItem) {
+      artists_.CountAgain(recent.artist, play.stamp, play.year);
+    }
+  } else if (play.artist_length > 0) {
+    if (!play.artist_hashed) HashArtist(play);
     recent.artist = artists_.Count(title.substr(0, play.artist_length), play.artist_hash,
                                    play.stamp, play.year);
+    titles_.SetTag(recent.title, recent.artist + 1);
   }
-  range_.Add(recent.title, titles_.size() > known_titles, recent.artist, play.album, play.day,
-             play.stamp);
+  range_.Add(recent.title, new_title, recent.artist, play.album, play.day, play.stamp);
   if (play.day <= latest_day_ - kRecentDays) return;
   recent_.push_back(recent);
   while (recent_.front().day <= latest_day_ - kRecentDays) recent_.pop_front();
@@ -475,7 +499,7 @@ void HtmlReport::WriteDays() {
 }
 
 void HtmlReport::End() {
-  held_.CountAll([this](const Held& oldest) { Count(oldest); });
+  held_.CountAll([this](Held& oldest) { Count(oldest); });
   titles_.End();
   artists_.End();
   albums_.End();

@@ -39,16 +39,21 @@ class HtmlReport : public ExportFormat {
   // What every page begins with: its head up to the generator's name.
   static const std::string_view kOpening;
 
-  HtmlReport(const TitleText& text, OutputBuffer& out) : text_(text), names_(text), out_(out) {}
+  HtmlReport(const TitleText& text, OutputBuffer& out)
+      : text_(text), names_(text), out_(out), titles_(/*tagged=*/true) {}
 
   void Add(const Play& play) override;
   void End() override;
 
  private:
-  // A play held back before its title and artist are counted.
+  // A play held back before its title and artist are counted. A title met
+  // before counts its artist through its tag (the artist's key + 1); only a
+  // title that looks new has its artist's bytes hashed and looked up.
   struct Held {
     HeldTitle title;
-    uint32_t artist_hash;
+    PlayCounts::Ref seen;  // the key the title's slot pointed to, kNoItem: none yet
+    uint32_t artist_hash;  // once hashed
+    bool artist_hashed;
     uint8_t artist_length;  // the artist is the title's first bytes; 0: none
     int16_t year;
     int32_t day;
@@ -69,7 +74,9 @@ class HtmlReport : public ExportFormat {
     int32_t busiest_day = -1;
   };
 
-  void Count(const Held& play);
+  void Count(Held& play);
+  // Hashes the play's artist and asks for its slot.
+  void HashArtist(Held& play);
   Period PeriodOf(int32_t first_day, int32_t last_day) const;
   void WriteFigure(const char* name, const std::string& value);
   void WritePeriodFigures(const Period& period);

@@ -8,13 +8,18 @@ PlayCounts::Ref PlayCounts::Count(std::string_view key, uint32_t hash, PackedDat
   TitleIndex::Place place;
   Ref ref = index_.Find(key, hash, &place);
   if (ref == TitleIndex::kNoItem) {
-    ref = index_.Add(key, stamp, place);
+    ref = index_.Add(key, stamp, place, tagged_ ? sizeof(uint32_t) : 0);
     refs_.push_back(ref);
     ThemeItem& item = index_[ref];
     item.at_least_ = static_cast<uint16_t>(year);
     item.block_ = 0;
     return ref;
   }
+  CountAgain(ref, stamp, year);
+  return ref;
+}
+
+void PlayCounts::CountAgain(Ref ref, PackedDateTime stamp, int year) {
   ThemeItem& item = index_[ref];
   if (item.at_least_ != static_cast<uint16_t>(year)) {
     if (item.at_least_ > year) years_met_again_ = true;
@@ -23,7 +28,6 @@ PlayCounts::Ref PlayCounts::Count(std::string_view key, uint32_t hash, PackedDat
     item.block_ = static_cast<uint32_t>(item.hits());
   }
   item.CountPlay(stamp);
-  return ref;
 }
 
 void PlayCounts::EndYear(Ref ref) {

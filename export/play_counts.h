@@ -13,12 +13,16 @@
 // counts once more among that year's keys.
 //
 // The page holds its plays back before counting them (tally/hold_back.h), so
-// HashOf, FetchSlot and FetchItem let it ask the memory ahead.
+// HashOf, FetchSlot, FetchItem and FetchKey let it ask the memory ahead. A
+// count made tagged keeps 32 bits beside each key's counter for its user (the
+// page keeps each title's artist there, so that a title met again counts its
+// artist without looking the artist up).
 #ifndef PLOG_EXPORT_PLAY_COUNTS_H_
 #define PLOG_EXPORT_PLAY_COUNTS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -39,6 +43,8 @@ class PlayCounts {
   using Ref = TitleIndex::Ref;
   static constexpr size_t kTopRows = 25;
 
+  explicit PlayCounts(bool tagged = false) : tagged_(tagged) {}
+
   // What one year holds once End has run.
   struct Year {
     int64_t keys = 0;                 // distinct keys played in it
@@ -49,7 +55,8 @@ class PlayCounts {
 
   uint32_t HashOf(std::string_view key) const { return index_.HashOf(key); }
   void FetchSlot(uint32_t hash) const { index_.FetchSlot(hash); }
-  void FetchItem(uint32_t hash) const { index_.FetchItem(hash); }
+  // The key it asked for, kNoItem if none (TitleIndex::FetchItem).
+  Ref FetchItem(uint32_t hash) const { return index_.FetchItem(hash); }
 
   // One more play of `key` (1 to 255 bytes, hash `hash`) at `stamp`, in the
   // local year `year`; its key's reference.
@@ -57,6 +64,8 @@ class PlayCounts {
   Ref Count(std::string_view key, PackedDateTime stamp, int year) {
     return Count(key, HashOf(key), stamp, year);
   }
+  // One more play of the key of reference `ref`, counted before.
+  void CountAgain(Ref ref, PackedDateTime stamp, int year);
   // Ends the count of every key's last year. Count no more after it.
   void End();
 
@@ -79,8 +88,15 @@ class PlayCounts {
   // (rising), and a key's bytes.
   const std::vector<Ref>& keys() const { return refs_; }
   std::string_view KeyOf(Ref ref) const { return index_[ref].title(); }
-  // Asks the memory ahead for the length of KeyOf(ref).
+  // Asks the memory ahead for the length of KeyOf(ref), its counter and tag.
   void FetchKey(Ref ref) const { __builtin_prefetch(&index_[ref]); }
+  // A tagged count's tag of a key, 0 until set.
+  uint32_t Tag(Ref ref) const {
+    uint32_t tag;
+    std::memcpy(&tag, index_.Tag(ref), sizeof tag);
+    return tag;
+  }
+  void SetTag(Ref ref, uint32_t tag) { std::memcpy(index_.Tag(ref), &tag, sizeof tag); }
 
  private:
   struct Candidate {
@@ -99,6 +115,7 @@ class PlayCounts {
   void EndYear(Ref ref);
   std::vector<CountedKey> Shown(const std::vector<Candidate>& rows) const;
 
+  bool tagged_;
   TitleIndex index_;
   std::vector<Ref> refs_;  // every key's item, in order of first play
   // By the year's distance from 1980, where stamps begin.

@@ -58,12 +58,14 @@ class HoldBack {
     return entries_[(oldest_ + held_++) & (kAhead - 1)];
   }
 
-  // The entry taken half the hold-back ago, whose slot has come by now; null
-  // while fewer are held.
-  Entry* HalfWay() {
-    if (held_ <= kAhead / 2) return nullptr;
-    return &entries_[(oldest_ + held_ - 1 - kAhead / 2) & (kAhead - 1)];
+  // The entry taken `plays` plays before the last one (0: the last one);
+  // null while fewer are held.
+  Entry* Back(size_t plays) {
+    if (held_ <= plays) return nullptr;
+    return &entries_[(oldest_ + held_ - 1 - plays) & (kAhead - 1)];
   }
+  // The entry taken half the hold-back ago, whose slot has come by now.
+  Entry* HalfWay() { return Back(kAhead / 2); }
 
   // Hands every held entry to `count`, oldest first.
   template <typename Count>

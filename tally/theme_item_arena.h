@@ -28,8 +28,9 @@ class ThemeItemArena {
   ThemeItemArena& operator=(ThemeItemArena&&) = default;
 
   // A new item with one hit at `time` and its own copy of `title` (1 to 255
-  // bytes).
-  Ref Add(std::string_view title, PackedDateTime time);
+  // bytes); between the two, `tag_bytes` zeroed bytes that the item's owner
+  // keeps beside it (Tag), in the same place in memory.
+  Ref Add(std::string_view title, PackedDateTime time, size_t tag_bytes = 0);
 
   ThemeItem& operator[](Ref ref) {
     return *reinterpret_cast<ThemeItem*>(chunks_[ref >> kUnitBits].get() +
@@ -38,6 +39,11 @@ class ThemeItemArena {
   const ThemeItem& operator[](Ref ref) const {
     return *reinterpret_cast<const ThemeItem*>(chunks_[ref >> kUnitBits].get() +
                                                (ref & kUnitMask) * kUnit);
+  }
+  // The tag bytes of an item added with some.
+  char* Tag(Ref ref) { return reinterpret_cast<char*>(&(*this)[ref]) + sizeof(ThemeItem); }
+  const char* Tag(Ref ref) const {
+    return reinterpret_cast<const char*>(&(*this)[ref]) + sizeof(ThemeItem);
   }
 
  private:

@@ -32,17 +32,18 @@ void TitleIndex::FetchSlot(uint32_t hash) const {
   if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
-void TitleIndex::FetchItem(uint32_t hash) const {
-  if (slots_.empty()) return;
+TitleIndex::Ref TitleIndex::FetchItem(uint32_t hash) const {
+  if (slots_.empty()) return kNoItem;
   size_t mask = slots_.size() - 1;
   for (size_t s = hash & mask; slots_[s].ref != kNoItem; s = (s + 1) & mask) {
     if (slots_[s].hash == hash) {
       const char* item = reinterpret_cast<const char*>(&items_[slots_[s].ref]);
       __builtin_prefetch(item);
       __builtin_prefetch(item + 63);
-      return;
+      return slots_[s].ref;
     }
   }
+  return kNoItem;
 }
 
 TitleIndex::Ref TitleIndex::Find(std::string_view title, uint32_t hash, Place* place) const {
@@ -59,8 +60,9 @@ TitleIndex::Ref TitleIndex::Find(std::string_view title, uint32_t hash, Place* p
   }
 }
 
-TitleIndex::Ref TitleIndex::Add(std::string_view title, PackedDateTime time, const Place& place) {
-  Ref ref = items_.Add(title, time);
+TitleIndex::Ref TitleIndex::Add(std::string_view title, PackedDateTime time, const Place& place,
+                                size_t tag_bytes) {
+  Ref ref = items_.Add(title, time, tag_bytes);
   size_t slot = place.slot;
   if ((used_ + 1) * 2 > slots_.size()) {
     Grow();

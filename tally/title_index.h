@@ -41,19 +41,24 @@ class TitleIndex {
   // Ask the memory ahead for what Find will read for a title of hash `hash`:
   // the slot its probe run begins with, and once that is near, the item of
   // the first slot on the run with the same hash.
+  // FetchItem gives the reference of the item it asked for (kNoItem: none
+  // yet), which is the title's own unless another title has the same hash.
   void FetchSlot(uint32_t hash) const;
-  void FetchItem(uint32_t hash) const;
+  Ref FetchItem(uint32_t hash) const;
 
   // The item whose title equals `title`, or kNoItem.
   Ref Find(std::string_view title, Place* place) const { return Find(title, HashOf(title), place); }
   // The same for a title whose hash (HashOf) is `hash`.
   Ref Find(std::string_view title, uint32_t hash, Place* place) const;
   // A new item with one hit at `time` for `title`, which Find has just not
-  // found at `place`.
-  Ref Add(std::string_view title, PackedDateTime time, const Place& place);
+  // found at `place`, with `tag_bytes` zeroed bytes beside it (Tag).
+  Ref Add(std::string_view title, PackedDateTime time, const Place& place, size_t tag_bytes = 0);
 
   ThemeItem& operator[](Ref ref) { return items_[ref]; }
   const ThemeItem& operator[](Ref ref) const { return items_[ref]; }
+  // The tag bytes of an item added with some, which the caller keeps.
+  char* Tag(Ref ref) { return items_.Tag(ref); }
+  const char* Tag(Ref ref) const { return items_.Tag(ref); }
 
  private:
   struct Slot {

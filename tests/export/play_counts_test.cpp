@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,37 @@ TEST(PlayCountsTest, EachYearCountsItsOwnPlaysAndNewKeys) {
   EXPECT_EQ(Rows(years.at(2023).top), "other:1");
   EXPECT_EQ(Rows(years.at(2023).new_top), "");
   EXPECT_EQ(Rows(counts.Top(25)), "new:3 old:3 other:2");  // new played last
+}
+
+// A key met again counted by its reference, as the page counts a title's
+// artist through the title's tag, counts as a play of its bytes does.
+TEST(PlayCountsTest, ACountByReferenceIsACountByKey) {
+  const CountedPlay kPlays[] = {{"old", 2020}, {"old", 2020}, {"other", 2020}, {"old", 2021},
+                                {"new", 2021}, {"new", 2021}, {"old", 2020},   {"other", 2023}};
+  PlayCounts counts(/*tagged=*/true);
+  std::map<std::string, PlayCounts::Ref> refs;
+  PackedDateTime stamp = 1000;
+  for (const CountedPlay& play : kPlays) {
+    auto known = refs.find(play.key);
+    if (known != refs.end()) {
+      counts.CountAgain(known->second, ++stamp, play.year);
+      continue;
+    }
+    PlayCounts::Ref ref = counts.Count(play.key, ++stamp, play.year);
+    EXPECT_EQ(counts.Tag(ref), 0u);
+    counts.SetTag(ref, 0xFFFFFF00u + static_cast<uint32_t>(refs.size()));
+    refs[play.key] = ref;
+  }
+  counts.End();
+  EXPECT_EQ(counts.size(), 3u);
+  EXPECT_EQ(counts.Tag(refs["old"]), 0xFFFFFF00u);
+  EXPECT_EQ(counts.Tag(refs["new"]), 0xFFFFFF02u);
+  EXPECT_EQ(counts.KeyOf(refs["other"]), "other");
+  EXPECT_EQ(Rows(counts.Top(25)), "old:4 other:2 new:2");
+  EXPECT_EQ(Rows(counts.years().at(2020).top), "old:3 other:1");
+  EXPECT_EQ(Rows(counts.years().at(2021).top), "new:2 old:1");
+  EXPECT_EQ(Rows(counts.years().at(2021).new_top), "new:2");
+  EXPECT_EQ(counts.years().at(2023).keys, 1);
 }
 
 TEST(PlayCountsTest, AYearMetAgainAddsToWhatItsRowsHold) {

@@ -32,6 +32,13 @@ TEST(HoldBackTest, CountsEachEntryOnceInTheOrderTaken) {
         EXPECT_EQ(back->number, i - 8);  // half the hold-back ago
         ++halfway;
       }
+      for (int plays : {0, 5, 12, 15, 16}) {
+        Entry* back = held.Back(plays);
+        ASSERT_EQ(back != nullptr, plays <= i && plays < 16) << plays;
+        if (back != nullptr) {
+          EXPECT_EQ(back->number, i - plays);
+        }
+      }
       EXPECT_LE(held.held(), HoldBack<Entry>::kAhead);
     }
     EXPECT_EQ(halfway, taken > 8 ? taken - 8 : 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,38 @@ TEST(TitleIndexTest, KeepsACopyOfEveryLength) {
     EXPECT_EQ(index.Find(titles[i], &place), refs[i]);
     EXPECT_EQ(index[refs[i]].title(), titles[i]);
   }
+}
+
+// Tag bytes beside each item start zeroed, keep what their owner writes, and
+// never touch the title's copy or a neighbour's, across the index's growth.
+// FetchItem names the item it asks for.
+TEST(TitleIndexTest, KeepsTagBytesBesideEachItem) {
+  TitleIndex index;
+  EXPECT_EQ(index.FetchItem(index.HashOf("none")), TitleIndex::kNoItem);
+  std::vector<std::string> titles;
+  for (size_t length = 1; length <= 255; ++length) {
+    titles.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+  }
+  for (int i = 0; i < 1500; ++i) titles.push_back("title " + std::to_string(i));
+  std::vector<TitleIndex::Ref> refs;
+  for (const std::string& title : titles) {
+    TitleIndex::Place place;
+    ASSERT_EQ(index.Find(title, &place), TitleIndex::kNoItem);
+    TitleIndex::Ref ref = index.Add(title, kTime, place, 8);
+    for (int byte = 0; byte < 8; ++byte) ASSERT_EQ(index.Tag(ref)[byte], 0) << title;
+    index.Tag(ref)[0] = static_cast<char>(refs.size());
+    std::memset(index.Tag(ref) + 1, 0xFF, 7);
+    refs.push_back(ref);
+  }
+  for (size_t i = 0; i < titles.size(); ++i) {
+    TitleIndex::Place place;
+    ASSERT_EQ(index.Find(titles[i], &place), refs[i]);
+    EXPECT_EQ(index[refs[i]].title(), titles[i]);
+    EXPECT_EQ(index.Tag(refs[i])[0], static_cast<char>(i));
+    EXPECT_EQ(index.Tag(refs[i])[7], static_cast<char>(0xFF));
+    EXPECT_EQ(index.FetchItem(index.HashOf(titles[i])), refs[i]);
+  }
+  EXPECT_EQ(index.FetchItem(index.HashOf("none")), TitleIndex::kNoItem);
 }
 
 }  // namespace
