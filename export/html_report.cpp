@@ -186,7 +186,7 @@ void HtmlReport::Count(Held& play) {
                                    play.stamp, play.year);
     titles_.SetTag(recent.title, recent.artist + 1);
   }
-  range_.Add(recent.title, new_title, recent.artist, play.album, play.day, play.stamp);
+  range_.Add(titles_.NumberOf(recent.title), play.album, play.day, play.stamp);
   if (play.day <= latest_day_ - kRecentDays) return;
   recent_.push_back(recent);
   while (recent_.front().day <= latest_day_ - kRecentDays) recent_.pop_front();

@@ -14,8 +14,9 @@
 // how long they played; a listen that kept its artist and title as the player
 // gave them shows that text (export/shown_names.h).
 //
-// Memory: one counter per distinct title, artist and album, the plays of the
-// last 30 days, and four bytes a play for the range's top lists.
+// Memory: one counter per distinct title (with its number and its artist's
+// key beside it), artist and album, the plays of the last 30 days, and three
+// bytes a play for the range's top lists.
 #ifndef PLOG_EXPORT_HTML_REPORT_H_
 #define PLOG_EXPORT_HTML_REPORT_H_
 

@@ -1,6 +1,7 @@
 #include "export/play_counts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 PlayCounts::Ref PlayCounts::Count(std::string_view key, uint32_t hash, PackedDateTime stamp,
@@ -8,7 +9,11 @@ PlayCounts::Ref PlayCounts::Count(std::string_view key, uint32_t hash, PackedDat
   TitleIndex::Place place;
   Ref ref = index_.Find(key, hash, &place);
   if (ref == TitleIndex::kNoItem) {
-    ref = index_.Add(key, stamp, place, tagged_ ? sizeof(uint32_t) : 0);
+    ref = index_.Add(key, stamp, place, tagged_ ? 2 * sizeof(uint32_t) : 0);
+    if (tagged_) {
+      uint32_t number = static_cast<uint32_t>(refs_.size());
+      std::memcpy(index_.Tag(ref) + sizeof number, &number, sizeof number);
+    }
     refs_.push_back(ref);
     ThemeItem& item = index_[ref];
     item.at_least_ = static_cast<uint16_t>(year);

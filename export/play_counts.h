@@ -14,9 +14,10 @@
 //
 // The page holds its plays back before counting them (tally/hold_back.h), so
 // HashOf, FetchSlot, FetchItem and FetchKey let it ask the memory ahead. A
-// count made tagged keeps 32 bits beside each key's counter for its user (the
-// page keeps each title's artist there, so that a title met again counts its
-// artist without looking the artist up).
+// count made tagged keeps beside each key's counter its number (its place in
+// order of first play) and 32 bits for its user: the page keeps each title's
+// artist there, so that a title met again counts its artist without looking
+// the artist up, and gives each play as its title's number with no search.
 #ifndef PLOG_EXPORT_PLAY_COUNTS_H_
 #define PLOG_EXPORT_PLAY_COUNTS_H_
 
@@ -90,15 +91,17 @@ class PlayCounts {
   std::string_view KeyOf(Ref ref) const { return index_[ref].title(); }
   // Asks the memory ahead for the length of KeyOf(ref), its counter and tag.
   void FetchKey(Ref ref) const { __builtin_prefetch(&index_[ref]); }
-  // A tagged count's tag of a key, 0 until set.
-  uint32_t Tag(Ref ref) const {
-    uint32_t tag;
-    std::memcpy(&tag, index_.Tag(ref), sizeof tag);
-    return tag;
-  }
+  // A tagged count's tag of a key, 0 until set, and its number.
+  uint32_t Tag(Ref ref) const { return TagWord(ref, 0); }
   void SetTag(Ref ref, uint32_t tag) { std::memcpy(index_.Tag(ref), &tag, sizeof tag); }
+  uint32_t NumberOf(Ref ref) const { return TagWord(ref, 1); }
 
  private:
+  uint32_t TagWord(Ref ref, int word) const {
+    uint32_t value;
+    std::memcpy(&value, index_.Tag(ref) + word * sizeof value, sizeof value);
+    return value;
+  }
   struct Candidate {
     Ref ref;
     int32_t plays;

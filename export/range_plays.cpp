@@ -181,8 +181,8 @@ std::vector<uint32_t> RangePlays::Order() const {
 }
 
 void RangePlays::WriteTies(const PlayCounts& titles, const PlayCounts& artists,
-                           const PlayCounts& albums, const KeyNumbers& title_numbers,
-                           const std::vector<uint32_t>& order, std::string* out) const {
+                           const PlayCounts& albums, const std::vector<uint32_t>& order,
+                           std::string* out) const {
   // The page's place of each play added, where the order moved plays.
   std::vector<uint32_t> place;
   if (!order.empty()) {
@@ -203,8 +203,8 @@ void RangePlays::WriteTies(const PlayCounts& titles, const PlayCounts& artists,
       keys.clear();
       of_play.clear();
       for (uint32_t at = run.start; at < run.start + run.length; ++at) {
-        Ref ref = kind == 0   ? titles_[at]
-                  : kind == 1 ? title_artists_[title_numbers.Of(titles_[at])] - 1
+        Ref ref = kind == 0   ? titles.keys()[titles_[at]]
+                  : kind == 1 ? titles.Tag(titles.keys()[titles_[at]]) - 1
                               : (albums_known_ ? albums_[at] - 1 : TitleIndex::kNoItem);
         std::string_view key = ref == TitleIndex::kNoItem ? std::string_view() : counts.KeyOf(ref);
         of_play.push_back(key);
@@ -242,12 +242,14 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
   const std::vector<Ref>& title_keys = titles.keys();
   for (size_t i = 0; i < title_keys.size(); ++i) {
     // The artist's key is the title's first bytes, before " - ".
-    if (i + kAhead < title_keys.size() && title_artists_[i + kAhead] != 0) {
-      artists.FetchKey(title_artists_[i + kAhead] - 1);
+    if (i + kAhead < title_keys.size()) {
+      if (uint32_t ahead = titles.Tag(title_keys[i + kAhead]); ahead != 0) {
+        artists.FetchKey(ahead - 1);
+      }
     }
     page.append(i > 0 ? ",\"" : "\"");
     std::string_view key = titles.KeyOf(title_keys[i]);
-    uint32_t artist = title_artists_[i];
+    uint32_t artist = titles.Tag(title_keys[i]);
     std::string_view rest = artist == 0 ? key : key.substr(artists.KeyOf(artist - 1).size() + 3);
     append([&] { names.AppendRest(key, rest, &page); }, rest);
     page.push_back('"');
@@ -261,8 +263,8 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
   const KeyNumbers artist_numbers(artists.keys());
   Coded(artists.keys().size() + 1)
       .AppendAll(
-          title_artists_.size(),
-          [&](size_t i) { return number_or(artist_numbers, title_artists_[i]); }, out);
+          title_keys.size(),
+          [&](size_t i) { return number_or(artist_numbers, titles.Tag(title_keys[i])); }, out);
   page.append("\",\"artists\":[");
   const std::vector<Ref>& artist_keys = artists.keys();
   for (size_t i = 0; i < artist_keys.size(); ++i) {
@@ -290,15 +292,11 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
   std::vector<uint32_t> order = Order();
   auto at = [&order](size_t i) { return order.empty() ? i : size_t{order[i]}; };
   page.append("],\"seq\":\"");
-  const KeyNumbers title_numbers(title_keys);
   PackedRefs::Reader in_order(titles_);
   Coded(title_keys.size())
       .AppendAll(
           titles_.size(),
-          [&](size_t i) {
-            return title_numbers.Of(order.empty() ? in_order.Next() : titles_[order[i]]);
-          },
-          out);
+          [&](size_t i) { return order.empty() ? in_order.Next() : titles_[order[i]]; }, out);
   page.push_back('"');
   if (albums_known_) {
     page.append(",\"album\":\"");
@@ -310,7 +308,7 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
     page.push_back('"');
   }
   page.append(",\"ties\":[");
-  WriteTies(titles, artists, albums, title_numbers, order, &page);
+  WriteTies(titles, artists, albums, order, &page);
   page.append("]}</script>\n");
   out.Written();
 }

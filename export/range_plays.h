@@ -24,8 +24,8 @@
 //           then for each of its plays the rank of its title's, artist's and
 //           album's bytes among the run's.
 //
-// Memory: three bytes a play and a title (and three a play more once one has
-// an album), a few bytes a day.
+// Memory: three bytes a play (and three a play more once one has an album),
+// a few bytes a day.
 #ifndef PLOG_EXPORT_RANGE_PLAYS_H_
 #define PLOG_EXPORT_RANGE_PLAYS_H_
 
@@ -44,22 +44,20 @@ class RangePlays {
  public:
   using Ref = PlayCounts::Ref;
 
-  // One more play as the page counted it: its title's, artist's and album's
-  // keys (TitleIndex::kNoItem: none), whether it was its title's first, its
-  // local day and its stamp.
-  void Add(Ref title, bool first_of_title, Ref artist, Ref album, int32_t day,
-           PackedDateTime stamp) {
+  // One more play as the page counted it: its title's number (its place in
+  // PlayCounts::keys), its album's key (TitleIndex::kNoItem: none), its local
+  // day and its stamp.
+  void Add(uint32_t title, Ref album, int32_t day, PackedDateTime stamp) {
     if (stamp == last_stamp_ && titles_.size() > 0) Tie();
     last_stamp_ = stamp;
     if (days_.empty() || day != days_.back().day) NewDay(day);
     titles_.push_back(title);
-    // kNoItem + 1 wraps to 0, which stands for none.
-    if (first_of_title) title_artists_.push_back(artist + 1);
     if (album != TitleIndex::kNoItem || albums_known_) AddAlbum(album);
   }
 
   // Writes the object, once the counts have ended, with the keys' texts from
-  // `names`, which reads stored bytes in `text`.
+  // `names`, which reads stored bytes in `text`. `titles` is a tagged count
+  // whose tag of each title is its artist's key + 1 (0: none).
   void Write(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
              const ShownNames& names, const TitleText& text, OutputBuffer& out) const;
 
@@ -79,15 +77,12 @@ class RangePlays {
   // Each play's place in the order the page gives, from its place as added.
   std::vector<uint32_t> Order() const;
   void WriteTies(const PlayCounts& titles, const PlayCounts& artists, const PlayCounts& albums,
-                 const KeyNumbers& title_numbers, const std::vector<uint32_t>& order,
-                 std::string* out) const;
+                 const std::vector<uint32_t>& order, std::string* out) const;
 
-  PackedRefs titles_;
-  // Keys + 1, 0 for none: each play's album from the first with one on, and
-  // each title's artist by title number.
+  PackedRefs titles_;  // each play's title number
+  // Keys + 1, 0 for none: each play's album from the first with one on.
   PackedRefs albums_;
   bool albums_known_ = false;
-  PackedRefs title_artists_;
   std::vector<DayRun> days_;    // a run of plays of one day, as added
   bool days_back_ = false;      // a day came after a later one
   std::vector<StampRun> ties_;  // runs of two plays or more of one stamp

@@ -64,6 +64,29 @@ TEST(HtmlReportTest, TopRowsByPlaysThenLatestPlay) {
   EXPECT_TRUE(Has(all, "<title>Dec 2026: 7 plays</title>"));
 }
 
+// The page holds plays back before it counts them, and counts a title met
+// again with its artist through the title: an artist counts the same whether
+// its titles are new or met again, near or a hold-back apart.
+TEST(HtmlReportTest, ArtistsCountEveryPlayOfTheirTitlesNewOrMetAgain) {
+  // Seven artists in turn, so plays a hold-back apart have other artists;
+  // each artist's every other play a new title.
+  std::vector<std::string> titles;
+  for (int i = 0; i < 70; ++i) {
+    std::string artist = "Ar" + std::to_string(i % 7);
+    titles.push_back(artist + (i % 2 == 0 ? " - new " + std::to_string(i) : " - again"));
+    if (i % 10 == 9) titles.push_back("Solo");
+  }
+  std::string all = Period(Page(titles), "all");
+  EXPECT_TRUE(Has(all, "<dt>Distinct titles</dt><dd>43</dd>"));
+  EXPECT_TRUE(Has(all, "<dt>Distinct artists</dt><dd>7</dd>"));
+  for (int artist = 0; artist < 7; ++artist) {
+    SCOPED_TRACE(artist);
+    EXPECT_TRUE(
+        Has(all, "<div>Ar" + std::to_string(artist) + "</div></td><td class=\"count\">10</td>"));
+  }
+  EXPECT_TRUE(Has(all, "<div>Solo</div></td><td class=\"count\">7</td>"));
+}
+
 TEST(HtmlReportTest, AnEmptyPeriodIsAPageWithoutCharts) {
   std::string page = Page({});
   EXPECT_TRUE(Has(page, "<h1>Play history</h1>"));

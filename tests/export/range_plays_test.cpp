@@ -22,7 +22,7 @@ std::string Written(const std::vector<Played>& plays, int code_page = 437) {
   TitleText text;
   EXPECT_TRUE(text.Load(code_page));
   ShownNames names(text);
-  PlayCounts titles, artists, albums;
+  PlayCounts titles(/*tagged=*/true), artists, albums;
   RangePlays range;
   for (const Played& play : plays) {
     TitleParts parts = SplitTitle(play.title);
@@ -36,7 +36,9 @@ std::string Written(const std::vector<Played>& plays, int code_page = 437) {
           std::string(play.album) + ShownNames::kAlbumArtist + std::string(parts.artist);
       album = albums.Count(key, play.stamp, 2026);
     }
-    range.Add(title, titles.size() > known, artist, album, play.day, play.stamp);
+    // kNoItem + 1 wraps to 0, which stands for none.
+    if (titles.size() > known) titles.SetTag(title, artist + 1);
+    range.Add(titles.NumberOf(title), album, play.day, play.stamp);
   }
   titles.End();
   artists.End();
