@@ -58,9 +58,11 @@ class JsonText {
       if (plain && json != std::string(1, stored)) ascii_ = false;
     }
   }
-  void Append(std::string_view stored, std::string* out) const {
-    char json[8 * 256];
-    char* to = json;
+  // The most bytes Write writes.
+  static constexpr size_t kMostBytes = 8 * 256;
+
+  // Writes the JSON text of `stored` at `to`; where it ends.
+  char* Write(std::string_view stored, char* to) const {
     stored = stored.substr(0, 256);
     size_t i = 0;
     // Eight plain ASCII bytes at a time stand for themselves.
@@ -76,7 +78,7 @@ class JsonText {
       std::memcpy(to, sequence + 1, 7);
       to += sequence[0];
     }
-    out->append(json, static_cast<size_t>(to - json));
+    return to;
   }
 
  private:
@@ -93,6 +95,42 @@ class JsonText {
   char sequences_[256][8] = {};
   bool ascii_ = true;  // every plain ASCII byte stands for itself
 };
+
+// The texts of `count` keys as JSON strings, a comma between two: the stored
+// bytes `stored(i)` through `fast` where there is one, gathered a block at a
+// time, else what `shown(i, stored(i), page)` appends to the page, escaped.
+template <typename Stored, typename Shown>
+void AppendTexts(size_t count, const JsonText* fast, Stored&& stored, Shown&& shown,
+                 OutputBuffer& out) {
+  std::string& page = out.text();
+  if (fast == nullptr) {
+    for (size_t i = 0; i < count; ++i) {
+      page.append(i > 0 ? ",\"" : "\"");
+      size_t from = page.size();
+      shown(i, stored(i), &page);
+      EscapeJson(from, &page);
+      page.push_back('"');
+      out.Written();
+    }
+    return;
+  }
+  constexpr size_t kBlock = size_t{1} << 16;
+  std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
+  char* to = block.get();
+  for (size_t i = 0; i < count; ++i) {
+    if (static_cast<size_t>(block.get() + kBlock - to) < JsonText::kMostBytes + 3) {
+      page.append(block.get(), to);
+      out.Written();
+      to = block.get();
+    }
+    if (i > 0) *to++ = ',';
+    *to++ = '"';
+    to = fast->Write(stored(i), to);
+    *to++ = '"';
+  }
+  page.append(block.get(), to);
+  out.Written();
+}
 
 // Numbers below `count` as digits of base 64, each of the same width.
 class Coded {
@@ -233,28 +271,24 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
   // Without a listen's text to show, each key's bytes go straight in.
   std::unique_ptr<JsonText> fast;
   if (names.empty() && !text.reads_utf8()) fast = std::make_unique<JsonText>(text);
-  auto append = [&](auto&& shown, std::string_view stored) {
-    if (fast) return fast->Append(stored, &page);
-    size_t from = page.size();
-    shown();
-    EscapeJson(from, &page);
-  };
   const std::vector<Ref>& title_keys = titles.keys();
-  for (size_t i = 0; i < title_keys.size(); ++i) {
-    // The artist's key is the title's first bytes, before " - ".
-    if (i + kAhead < title_keys.size()) {
-      if (uint32_t ahead = titles.Tag(title_keys[i + kAhead]); ahead != 0) {
-        artists.FetchKey(ahead - 1);
-      }
-    }
-    page.append(i > 0 ? ",\"" : "\"");
-    std::string_view key = titles.KeyOf(title_keys[i]);
-    uint32_t artist = titles.Tag(title_keys[i]);
-    std::string_view rest = artist == 0 ? key : key.substr(artists.KeyOf(artist - 1).size() + 3);
-    append([&] { names.AppendRest(key, rest, &page); }, rest);
-    page.push_back('"');
-    out.Written();
-  }
+  AppendTexts(
+      title_keys.size(), fast.get(),
+      [&](size_t i) {
+        // The artist's key is the title's first bytes, before " - ".
+        if (i + kAhead < title_keys.size()) {
+          if (uint32_t ahead = titles.Tag(title_keys[i + kAhead]); ahead != 0) {
+            artists.FetchKey(ahead - 1);
+          }
+        }
+        std::string_view key = titles.KeyOf(title_keys[i]);
+        uint32_t artist = titles.Tag(title_keys[i]);
+        return artist == 0 ? key : key.substr(artists.KeyOf(artist - 1).size() + 3);
+      },
+      [&](size_t i, std::string_view rest, std::string* to) {
+        names.AppendRest(titles.KeyOf(title_keys[i]), rest, to);
+      },
+      out);
   // A key + 1 (0: none) as its number + 1.
   auto number_or = [](const KeyNumbers& numbers, uint32_t key) {
     return key == 0 ? 0 : numbers.Of(key - 1) + 1;
@@ -267,13 +301,9 @@ void RangePlays::Write(const PlayCounts& titles, const PlayCounts& artists,
           [&](size_t i) { return number_or(artist_numbers, titles.Tag(title_keys[i])); }, out);
   page.append("\",\"artists\":[");
   const std::vector<Ref>& artist_keys = artists.keys();
-  for (size_t i = 0; i < artist_keys.size(); ++i) {
-    page.append(i > 0 ? ",\"" : "\"");
-    std::string_view key = artists.KeyOf(artist_keys[i]);
-    append([&] { names.AppendArtist(key, &page); }, key);
-    page.push_back('"');
-    out.Written();
-  }
+  AppendTexts(
+      artist_keys.size(), fast.get(), [&](size_t i) { return artists.KeyOf(artist_keys[i]); },
+      [&](size_t, std::string_view key, std::string* to) { names.AppendArtist(key, to); }, out);
   page.append("],\"albums\":[");
   const std::vector<Ref>& album_keys = albums.keys();
   for (size_t i = 0; i < album_keys.size(); ++i) {
