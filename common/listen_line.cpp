@@ -278,6 +278,8 @@ class WrittenLine {
   explicit WrittenLine(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}
 
   bool Read(ListenEvent* event);
+  // Its first members alone: "event", "id" and "time", in the writer's form.
+  bool ReadHead(ListenLineHead* head);
 
  private:
   // The members of an event. Each known key is taken once: a second one
@@ -444,6 +446,20 @@ bool WrittenLine::Flag(bool* flag) {
   return false;
 }
 
+bool WrittenLine::ReadHead(ListenLineHead* head) {
+  std::string_view name, kind_name, time;
+  if (!Take('{') || Key(kEvent, &name) != kEvent || !Text(&kind_name) || !Take(',') ||
+      Key(kId, &name) != kId || !Count(&head->id) || !Take(',') || Key(kTime, &name) != kTime ||
+      !Text(&time) || !ReadTime(time, &head->utc_ms)) {
+    return false;
+  }
+  int kind = 0;
+  while (kind < kKinds && kind_name != kKindNames[kind]) ++kind;
+  if (kind == kKinds) return false;
+  head->kind = static_cast<ListenEventKind>(kind);
+  return true;
+}
+
 bool WrittenLine::Read(ListenEvent* event) {
   // Each set where its key is seen, and read only then: left unset, for the
   // cost of setting them on every line.
@@ -565,6 +581,10 @@ ListenLine DecodeListenLine(std::string_view line, ListenEvent* event) {
   if (!ChecksumMatches(line)) return ListenLine::Damaged;
   if (WrittenLine(line).Read(event)) return ListenLine::Event;
   return DecodeListenLineInFull(line, event);
+}
+
+bool ReadListenLineHead(std::string_view line, ListenLineHead* head) {
+  return WrittenLine(line).ReadHead(head);
 }
 
 ListenLine DecodeListenLineInFull(std::string_view line, ListenEvent* event) {

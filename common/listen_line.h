@@ -16,6 +16,7 @@
 #define PLOG_COMMON_LISTEN_LINE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,16 @@ ListenLine DecodeListenLine(std::string_view line, ListenEvent* event);
 // this writer writes them by a faster way of its own and leaves every other
 // line to this one; the two always agree (the fuzz target compares them).
 ListenLine DecodeListenLineInFull(std::string_view line, ListenEvent* event);
+
+// The kind, id and time of a line whose first members are "event", "id" and
+// "time" as the writer writes them, without its checksum or the rest read:
+// false for any other line. A line that decodes as an event has them too,
+// for both readings take the first of a key.
+struct ListenLineHead {
+  ListenEventKind kind = ListenEventKind::Begin;
+  int64_t id = 0;
+  int64_t utc_ms = 0;
+};
+bool ReadListenLineHead(std::string_view line, ListenLineHead* head);
 
 #endif  // PLOG_COMMON_LISTEN_LINE_H_

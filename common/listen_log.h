@@ -78,6 +78,11 @@ class ListenLogReader {
   // once a call was refused; then false for good.
   bool Next(ListenEvent* event);
 
+  // The next whole line as it stands, without its LF and not decoded, valid
+  // until the next call; a line longer than any writer's is passed over and
+  // counted damaged. Next takes the same lines.
+  bool NextLine(std::string_view* line);
+
   StreamStatus status() const { return status_; }
   uint32_t error_code() const { return error_code_; }
   // Damaged lines skipped so far.
@@ -86,8 +91,6 @@ class ListenLogReader {
   int64_t size() const { return size_; }
 
  private:
-  // The next whole line, without its LF, valid until the next call.
-  bool NextLine(std::string_view* line);
   void Fail(StreamStatus status, uint32_t error_code);
 
   FileSystem& files_;

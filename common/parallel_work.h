@@ -5,6 +5,8 @@
 #define PLOG_COMMON_PARALLEL_WORK_H_
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The processors the system offers, at least 1.
 int ProcessorCount();
@@ -14,5 +16,46 @@ int ProcessorCount();
 // after the others have begun: the work is never lost and never fails. The
 // pieces share nothing through this call; each must keep to its own data.
 void RunInParallel(int count, const std::function<void(int)>& work);
+
+// Pieces of work that run beside the calling thread: Start gives each of
+// `work(0)` to `work(count - 1)` a thread of its own and returns at once;
+// Join (or the end of the object) waits for them. A piece whose thread cannot
+// be started is not run: Start gives how many were, and the caller does
+// their work itself.
+class StartedWork {
+ public:
+  StartedWork();
+  ~StartedWork();
+  StartedWork(const StartedWork&) = delete;
+  StartedWork& operator=(const StartedWork&) = delete;
+
+  int Start(int count, std::function<void(int)> work);
+  void Join();
+
+ private:
+  struct Threads;  // the platform's
+  std::function<void(int)> work_;
+  std::vector<int> indexes_;
+  std::unique_ptr<Threads> threads_;
+};
+
+// A lock over data that threads share, with a wait for a change of it.
+class WorkLock {
+ public:
+  WorkLock();
+  ~WorkLock();
+  WorkLock(const WorkLock&) = delete;
+  WorkLock& operator=(const WorkLock&) = delete;
+
+  void Lock();
+  void Unlock();
+  // Held: lets go while it waits for a WakeAll (or wakes early: check again).
+  void Wait();
+  void WakeAll();
+
+ private:
+  struct State;  // the platform's
+  std::unique_ptr<State> state_;
+};
 
 #endif  // PLOG_COMMON_PARALLEL_WORK_H_

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/code_page_table.h"
+#include "common/parallel_work.h"
 #include "common/packed_date_time.h"
 #include "common/play_log.h"
 #include "common/record_walk.h"
@@ -19,6 +20,7 @@
 #include "export/history_input.h"
 #include "export/listen_mark.h"
 #include "export/listen_play_source.h"
+#include "export/listen_play_stream.h"
 #include "export/listen_plays.h"
 #include "export/merged_history.h"
 #include "export/output_buffer.h"
@@ -153,15 +155,27 @@ class PlayFilter {
   DateTimeParts date_;  // of day_
 };
 
-// One input of the run: a play log read as it streams, or plays read whole.
+// One input of the run: a play log or a listen log in order read as it
+// streams, or plays read whole.
 struct Input {
   InputPlays whole;
   std::unique_ptr<PlayLogSource> play_log;
+  std::unique_ptr<ListenPlayStream> stream;
   std::unique_ptr<ListenPlaySource> listens;
   PlaySource& source() {
-    return play_log ? static_cast<PlaySource&>(*play_log) : static_cast<PlaySource&>(*listens);
+    if (play_log) return *play_log;
+    if (stream) return *stream;
+    return *listens;
   }
 };
+
+// The line that tells of `damaged` lines skipped in `log`; none for none.
+std::string DamageNote(const std::string& log, InputKind kind, int64_t damaged) {
+  if (damaged == 0) return "";
+  const char* what =
+      kind == InputKind::ListenBrainzArray ? " damaged listens of " : " damaged lines of ";
+  return "plogx: skipped " + std::to_string(damaged) + what + log + "\n";
+}
 
 class Run {
  public:
@@ -190,6 +204,7 @@ class Run {
   int KnowInputs(const std::vector<std::string>& logs, std::vector<InputKind>* kinds);
   int ReadInput(const std::string& log, InputKind kind, const CodePageEncoder& encoder,
                 Input* input, std::string* notes);
+  int FailInput(const std::string& log, InputKind kind, StreamStatus status, uint32_t error_code);
 
   FileSystem& files_;
   ExportSystem& system_;
@@ -253,21 +268,32 @@ int Run::ReadInput(const std::string& log, InputKind kind, const CodePageEncoder
     }
     return kExitDone;
   }
+  if (kind == InputKind::ListenLog) {
+    // A log in order streams: its first plays go out while the rest is read.
+    FileFacts facts;
+    const int64_t size = files_.Inspect(ShortText(log), &facts).ok ? facts.size : 0;
+    const int processors = ProcessorCount();
+    const int threads = ListenLogThreads(processors);
+    input->stream = std::make_unique<ListenPlayStream>(files_, ShortText(log), encoder);
+    if (input->stream->Start(ListenLogRanges(size, processors), threads, 2 * threads)) {
+      input->whole.listen_log = true;
+      return kExitDone;
+    }
+    input->stream.reset();
+  }
   InputRead read = ReadHistoryInput(files_, log, kind, encoder, zone_, &input->whole);
-  const std::string kind_name = InputKindName(kind);
-  if (read.status == StreamStatus::OpenFailed) {
-    return Fail(kExitLog, "cannot open " + kind_name + " " + log + ": " + Reason(read.error_code));
-  }
-  if (read.status != StreamStatus::Ok) {
-    return Fail(kExitLog, "cannot read " + kind_name + " " + log + ": " + Reason(read.error_code));
-  }
-  if (read.damaged > 0) {
-    const char* what =
-        kind == InputKind::ListenBrainzArray ? " damaged listens of " : " damaged lines of ";
-    *notes += "plogx: skipped " + std::to_string(read.damaged) + what + log + "\n";
-  }
+  if (read.status != StreamStatus::Ok) return FailInput(log, kind, read.status, read.error_code);
+  *notes = DamageNote(log, kind, read.damaged);
   input->listens = std::make_unique<ListenPlaySource>(input->whole.plays);
   return kExitDone;
+}
+
+// The exit code of a failed reading of `log`, its line written.
+int Run::FailInput(const std::string& log, InputKind kind, StreamStatus status,
+                   uint32_t error_code) {
+  const char* what = status == StreamStatus::OpenFailed ? "cannot open " : "cannot read ";
+  return Fail(kExitLog, what + std::string(InputKindName(kind)) + " " + log + ": " +
+                            Reason(error_code));
 }
 
 // kExitDone when `name`, as `looked` and `facts` found it, may take the
@@ -425,11 +451,11 @@ int Run::Export(const ExportOptions& options) {
   walk.Close();
   CodePageEncoder encoder;
   encoder.Load(code_page);  // TitleText took the same page
-  std::string damage_notes;
+  std::vector<std::string> damage_notes(options.logs.size());
   std::vector<Input> inputs(options.logs.size());
   MergedHistory history;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    int failed = ReadInput(options.logs[i], kinds[i], encoder, &inputs[i], &damage_notes);
+    int failed = ReadInput(options.logs[i], kinds[i], encoder, &inputs[i], &damage_notes[i]);
     if (failed != kExitDone) return failed;
     history.Add(inputs[i].source(), inputs[i].whole.listen_log);
   }
@@ -448,6 +474,14 @@ int Run::Export(const ExportOptions& options) {
     if (source && source->failed()) {
       return Fail(kExitLog,
                   "cannot read play log " + options.logs[i] + ": " + Reason(source->error_code()));
+    }
+    // A listen log that streams is known whole only now.
+    if (const ListenPlayStream* stream = inputs[i].stream.get()) {
+      const ListenLogRead& read = stream->read();
+      if (read.status == StreamStatus::OpenFailed || read.status == StreamStatus::AccessFailed) {
+        return FailInput(options.logs[i], kinds[i], read.status, read.error_code);
+      }
+      damage_notes[i] = DamageNote(options.logs[i], kinds[i], read.damaged);
     }
   }
   first.End();
@@ -475,7 +509,9 @@ int Run::Export(const ExportOptions& options) {
                   "cannot write mark " + options.since_mark + ": " + Reason(saved.error_code));
     }
   }
-  if (!damage_notes.empty()) system_.WriteStandardError(damage_notes);
+  std::string notes;
+  for (const std::string& note : damage_notes) notes += note;
+  if (!notes.empty()) system_.WriteStandardError(notes);
   for (const std::string& note : limits.Notes()) {
     system_.WriteStandardError("plogx: " + note + "\n");
   }

@@ -8,103 +8,13 @@
 #include "common/listen_log.h"
 #include "common/parallel_work.h"
 #include "common/utf8_text.h"
+#include "export/listen_range.h"
 #include "export/stored_plays.h"
 #include "export/title_text.h"
 
 namespace {
 
 constexpr int kMostThreads = 16;
-
-// A listen's id: its place among the plays. The writer gives each listen an
-// id above every one before it, and its later lines soon after its begin, so
-// the ids stand sorted in a vector, and a search starts at its end; a log of
-// another order is still read right, only more slowly.
-class ListenIds {
- public:
-  void Set(int64_t id, size_t place) {
-    const size_t at = ids_.empty() || ids_.back().first < id ? ids_.size() : LowerBound(id);
-    if (at < ids_.size() && ids_[at].first == id) {
-      ids_[at].second = place;
-    } else {
-      ids_.emplace(ids_.begin() + static_cast<ptrdiff_t>(at), id, place);
-    }
-  }
-
-  const size_t* Find(int64_t id) const {
-    // The last listens first: a pause, a resume or an end of one still open.
-    const size_t size = ids_.size();
-    for (size_t back = 1; back <= std::min<size_t>(size, 4); ++back) {
-      if (ids_[size - back].first == id) return &ids_[size - back].second;
-    }
-    const size_t at = LowerBound(id);
-    return at < size && ids_[at].first == id ? &ids_[at].second : nullptr;
-  }
-
- private:
-  size_t LowerBound(int64_t id) const {
-    auto found =
-        std::lower_bound(ids_.begin(), ids_.end(), id,
-                         [](const auto& entry, int64_t value) { return entry.first < value; });
-    return static_cast<size_t>(found - ids_.begin());
-  }
-
-  std::vector<std::pair<int64_t, size_t>> ids_;  // by id
-};
-
-// The reading of one range of a listen log: its listens, and the later lines
-// whose listen begins before the range.
-struct RangeRead {
-  StoredPlays plays;
-  ListenIds ids;                                     // places in plays
-  std::vector<std::pair<int64_t, int64_t>> earlier;  // id and time played, in the log's order
-  ListenLogRead read;
-};
-
-void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t to,
-               const CodePageEncoder& encoder, RangeRead* range) {
-  ListenLogReader reader(files);
-  reader.Open(name, from, to);
-  // Room for the listens of a range of writer's lines, which take at least
-  // some 400 bytes each (a begin and an end): no copies as the plays grow,
-  // and room never used costs no memory.
-  constexpr int64_t kLeastListenBytes = 400;
-  const int64_t bytes = std::min(reader.size(), to) - from;
-  range->plays.Reserve(bytes > 0 ? static_cast<size_t>(bytes / kLeastListenBytes) : 0);
-  ListenEvent event;
-  ListenPlay play;
-  while (reader.Next(&event)) {
-    if (event.kind != ListenEventKind::Begin) {
-      if (const size_t* place = range->ids.Find(event.id)) {
-        range->plays.set_played_ms(*place, event.played_ms);
-      } else if (from > 0) {
-        range->earlier.emplace_back(event.id, event.played_ms);
-      }
-      continue;
-    }
-    // Floor division: a start before 1970 still falls in its own second.
-    int64_t utc = event.time.utc_ms / 1000 - (event.time.utc_ms % 1000 < 0 ? 1 : 0);
-    play.utc_time = utc;
-    play.local_time = utc + int64_t{event.time.offset_minutes} * 60;
-    // The event's texts are swapped in, not copied: the next line's reading
-    // reuses the storage it gets back.
-    if (!event.stored.empty()) {
-      std::swap(play.stored_title, event.stored);
-    } else {
-      play.stored_title = StoredTitleOf(event.artist, event.title, encoder);
-    }
-    if (play.stored_title.empty()) continue;  // nothing to name it by
-    play.text_known = !event.title.empty();
-    std::swap(play.artist, event.artist);
-    std::swap(play.title, event.title);
-    std::swap(play.album, event.album);
-    play.length_ms = event.length_ms;
-    play.played_ms = -1;
-    std::swap(play.player, event.player);
-    range->ids.Set(event.id, range->plays.size());
-    range->plays.Add(play);
-  }
-  range->read = {reader.status(), reader.error_code(), reader.damaged()};
-}
 
 }  // namespace
 
@@ -180,15 +90,7 @@ ListenLogRead ReadListenPlays(FileSystem& files, const ShortText& name,
   });
   ListenLogRead read;
   for (size_t k = 0; k < ranges.size(); ++k) {
-    // The latest begin of the id before the line, in the nearest range first.
-    for (const auto& [id, played_ms] : ranges[k].earlier) {
-      for (size_t j = k; j-- > 0;) {
-        if (const size_t* place = ranges[j].ids.Find(id)) {
-          ranges[j].plays.set_played_ms(*place, played_ms);
-          break;
-        }
-      }
-    }
+    MatchEarlierLines(ranges, 0, k);
     read.damaged += ranges[k].read.damaged;
     if (read.status == StreamStatus::Ok) {
       read.status = ranges[k].read.status;

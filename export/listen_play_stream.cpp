@@ -1,0 +1,127 @@
+#include "export/listen_play_stream.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "export/listen_log_look.h"
+
+ListenPlayStream::ListenPlayStream(FileSystem& files, const ShortText& name,
+                                   const CodePageEncoder& encoder)
+    : files_(files), name_(name), encoder_(encoder) {}
+
+ListenPlayStream::~ListenPlayStream() {
+  lock_.Lock();
+  stopping_ = true;
+  lock_.WakeAll();
+  lock_.Unlock();
+  readers_.Join();
+}
+
+bool ListenPlayStream::Start(const std::vector<int64_t>& starts, int threads, size_t window) {
+  window_ = std::max<size_t>(window, 1);
+  ListenLogLook look = LookAtListenLog(files_, name_, starts, threads, window_ - 1);
+  if (!look.in_order) return false;
+  starts_ = starts;
+  size_ = look.size;
+  reach_ = std::move(look.reach);
+  states_.assign(starts_.size(), kWaiting);
+  ranges_.resize(starts_.size());
+  // A reader that cannot start leaves its ranges to the caller, which reads
+  // each range it needs that no reader has taken.
+  readers_.Start(std::clamp<int>(threads, 0, static_cast<int>(starts_.size())),
+                 [this](int) { Work(); });
+  return true;
+}
+
+void ListenPlayStream::Read(size_t k) {
+  // The last range ends where the look ended: bytes appended since are
+  // neither looked at nor read.
+  const int64_t to = k + 1 < starts_.size() ? starts_[k + 1] : size_;
+  ReadRange(files_, name_, starts_[k], to, encoder_, &ranges_[k]);
+}
+
+void ListenPlayStream::Work() {
+  lock_.Lock();
+  while (!stopping_) {
+    const size_t end = std::min(states_.size(), released_ + window_);
+    size_t k = released_;
+    while (k < end && states_[k] != kWaiting) ++k;
+    if (k < end) {
+      states_[k] = kTaken;
+      lock_.Unlock();
+      Read(k);
+      lock_.Lock();
+      states_[k] = kRead;
+      lock_.WakeAll();
+      continue;
+    }
+    if (end == states_.size() && k == end) break;  // every range taken
+    lock_.Wait();
+  }
+  lock_.Unlock();
+}
+
+bool ListenPlayStream::Ready(size_t last) {
+  for (; matched_ <= last; ++matched_) {
+    lock_.Lock();
+    if (states_[matched_] == kWaiting) {
+      states_[matched_] = kTaken;
+      lock_.Unlock();
+      Read(matched_);
+      lock_.Lock();
+      states_[matched_] = kRead;
+    }
+    while (states_[matched_] != kRead) lock_.Wait();
+    lock_.Unlock();
+    // Matched in the log's order, a listen's last line last: as one reader
+    // of the whole log. The ranges given out hold no begin these lines name
+    // (the look's reach kept them).
+    MatchEarlierLines(ranges_, released_, matched_);
+    const ListenLogRead& range = ranges_[matched_].read;
+    read_.damaged += range.damaged;
+    if (read_.status == StreamStatus::Ok) {
+      read_.status = range.status;
+      read_.error_code = range.error_code;
+    }
+    if (range.status == StreamStatus::OpenFailed || range.status == StreamStatus::AccessFailed) {
+      failed_ = true;
+    }
+  }
+  return !failed_;
+}
+
+bool ListenPlayStream::Next(HistoryPlay* next) {
+  while (!failed_ && released_ < ranges_.size()) {
+    if (!ready_ && !Ready(reach_[released_])) break;
+    ready_ = true;
+    const StoredPlays& plays = ranges_[released_].plays;
+    if (place_ < plays.size()) {
+      plays.Get(place_, &next->play);
+      next->stamp = 0;
+      next->seconds_to_next = -1;
+      if (place_ + 1 < plays.size()) {
+        next->seconds_to_next = plays.utc_time(place_ + 1) - next->play.utc_time;
+      } else {
+        // The next range that holds a play, read for it.
+        for (size_t k = released_ + 1; k < ranges_.size(); ++k) {
+          if (!Ready(k)) return false;
+          if (!ranges_[k].plays.empty()) {
+            next->seconds_to_next = ranges_[k].plays.utc_time(0) - next->play.utc_time;
+            break;
+          }
+        }
+      }
+      ++place_;
+      return true;
+    }
+    // Every play of the range given out: it is let go.
+    ranges_[released_] = RangeRead();
+    lock_.Lock();
+    ++released_;
+    lock_.WakeAll();
+    lock_.Unlock();
+    place_ = 0;
+    ready_ = false;
+  }
+  return false;
+}
