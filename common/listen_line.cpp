@@ -450,14 +450,16 @@ bool WrittenLine::ReadHead(ListenLineHead* head) {
   std::string_view name, kind_name, time;
   if (!Take('{') || Key(kEvent, &name) != kEvent || !Text(&kind_name) || !Take(',') ||
       Key(kId, &name) != kId || !Count(&head->id) || !Take(',') || Key(kTime, &name) != kTime ||
-      !Text(&time) || !ReadTime(time, &head->utc_ms)) {
+      !Text(&time)) {
     return false;
   }
   int kind = 0;
   while (kind < kKinds && kind_name != kKindNames[kind]) ++kind;
   if (kind == kKinds) return false;
   head->kind = static_cast<ListenEventKind>(kind);
-  return true;
+  // Only a begin's time is read: a later line's tells nothing of its listen.
+  head->utc_ms = 0;
+  return head->kind != ListenEventKind::Begin || ReadTime(time, &head->utc_ms);
 }
 
 bool WrittenLine::Read(ListenEvent* event) {

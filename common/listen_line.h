@@ -55,10 +55,10 @@ ListenLine DecodeListenLine(std::string_view line, ListenEvent* event);
 // line to this one; the two always agree (the fuzz target compares them).
 ListenLine DecodeListenLineInFull(std::string_view line, ListenEvent* event);
 
-// The kind, id and time of a line whose first members are "event", "id" and
-// "time" as the writer writes them, without its checksum or the rest read:
-// false for any other line. A line that decodes as an event has them too,
-// for both readings take the first of a key.
+// The kind, id and (for a begin; else 0) time of a line whose first members
+// are "event", "id" and "time" as the writer writes them, without its
+// checksum or the rest read: false for any other line. A line that decodes as
+// an event has them too, for both readings take the first of a key.
 struct ListenLineHead {
   ListenEventKind kind = ListenEventKind::Begin;
   int64_t id = 0;

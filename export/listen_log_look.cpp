@@ -106,6 +106,9 @@ ListenLogLook LookAtListenLog(FileSystem& files, const ShortText& name,
   for (size_t k = 0; k < ranges.size(); ++k) {
     for (int64_t id : ranges[k].later) {
       if (apart) {
+        // Most later lines follow their begin in its range: no earlier
+        // range holds an id this high.
+        if (!ranges[k].begins.empty() && id >= ranges[k].begins.front()) continue;
         auto after = std::upper_bound(holding.begin(), holding.end(), id, [&](int64_t v, size_t j) {
           return v < ranges[j].begins.front();
         });
