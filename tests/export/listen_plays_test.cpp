@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/listen_line.h"
+#include "export/listen_play_source.h"
+#include "export/listen_play_stream.h"
 #include "export/stored_plays.h"
 #include "export/title_text.h"
 #include "tests/support/memory_file_system.h"
@@ -103,15 +105,16 @@ TEST(ListenPlaysTest, LaterLinesFindTheirListen) {
 
 // A log of listens that tell each other apart by every field, with the
 // lines a reading must pass over: damaged ones, an empty one, one longer than
-// any line a writer gives.
-std::string MixedLog(bool over_long, bool cut_short) {
+// any line a writer gives. `in_order`: the begins stand in UTC order.
+std::string MixedLog(bool over_long, bool cut_short, bool in_order) {
   std::string log, line;
   EncodeListenHeader(&log);
-  const auto add = [&](ListenEventKind kind, int64_t id, int64_t played_ms) {
+  const auto add = [&](ListenEventKind kind, int64_t id, int64_t played_ms, int64_t minute = -1) {
     ListenEvent event;
     event.kind = kind;
     event.id = kNoon + id * 60000;
-    event.time = {event.id + played_ms, static_cast<int32_t>(id % 3) * 60};
+    event.time = {kNoon + (minute < 0 ? id : minute) * 60000 + played_ms,
+                  static_cast<int32_t>(id % 3) * 60};
     event.played_ms = played_ms;
     if (kind == ListenEventKind::Begin) {
       event.player_key = "mpv";
@@ -126,19 +129,21 @@ std::string MixedLog(bool over_long, bool cut_short) {
     log += line;
   };
   using K = ListenEventKind;
-  for (int64_t id : {5, 7, 3, 6, 1}) add(K::Begin, id, 0);
+  for (int64_t id : in_order ? std::vector<int64_t>{1, 3, 5, 6, 7} : std::vector<int64_t>{5, 7, 3, 6, 1}) {
+    add(K::Begin, id, 0);
+  }
   add(K::Pause, 3, 3000);
   log += "\n";
   add(K::Begin, 12, 0);
   line = log.substr(log.rfind('\n', log.size() - 2) + 1);
-  line[20] ^= 1;  // a damaged copy of the last line
+  line[in_order ? line.size() / 2 : 20] ^= 1;  // a damaged copy of the last line
   log += line;
   add(K::End, 7, 7000);
   add(K::Resume, 3, 3000);
   if (over_long) log += std::string(kLongestListenLine + 100, 'x') + "\n";
   for (int64_t id = 20; id < 30; ++id) add(K::Begin, id, 0);
   add(K::End, 5, 5500);  // long after its begin
-  add(K::Begin, 1, 0);   // an id given again
+  add(K::Begin, 1, 0, in_order ? 40 : -1);  // an id given again
   add(K::End, 1, 1000);
   add(K::End, 3, 3300);
   add(K::Stop, 99, 100);  // of no listen
@@ -161,22 +166,56 @@ std::string Dump(const StoredPlays& plays, const ListenLogRead& read) {
   return text;
 }
 
+// The plays a source gives, in its order, with their seconds to the next.
+std::string Given(PlaySource& source) {
+  std::string text;
+  HistoryPlay play;
+  while (source.Next(&play)) {
+    StoredPlays one;
+    one.Add(play.play);
+    const std::string line = Dump(one, {});
+    text += line.substr(line.find('\n') + 1, line.size() - line.find('\n') - 2) + " next " +
+            std::to_string(play.seconds_to_next) + "\n";
+  }
+  return text;
+}
+
+// The dump of the plays of the log `name` as they stream out, in ranges at
+// `starts`, with the outcome at the end; "" where the log does not stream.
+std::string Streamed(FileSystem& files, const std::string& name, const CodePageEncoder& encoder,
+                     const std::vector<int64_t>& starts, size_t window) {
+  ListenPlayStream stream(files, ShortText(name), encoder);
+  if (!stream.Start(starts, 2, window)) return "";
+  const std::string given = Given(stream);
+  return Dump(StoredPlays(), stream.read()) + given;
+}
+
 class ListenPlaysRangeTest : public TempFolderTest {};
 
 // A log read in ranges side by side gives what one reader gives, wherever the
 // ranges meet: in a line, at its LF, inside a line longer than any, in a line
-// cut short at the end.
+// cut short at the end. A log in order streams range by range and gives the
+// same plays, in the same order, with the same seconds to the next, damaged
+// lines and outcome; a log out of order or with a line not in the writer's
+// form does not stream (and is read whole).
 TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
   struct Case {
     const char* name;
     bool over_long;
     bool cut_short;
+    bool in_order;
+    bool foreign_line;  // a line not in the writer's form after the header
     const char* first_lines;  // of the one reader's dump
   };
   const Case kCases[] = {
-      {"whole lines", false, false, "status 0 damaged 1\n"},
-      {"a line cut short at the end", false, true, "status -3 damaged 1\n"},
-      {"a line longer than any", true, true, "status -3 damaged 2\n"},
+      {"whole lines", false, false, false, false, "status 0 damaged 1\n"},
+      {"a line cut short at the end", false, true, false, false, "status -3 damaged 1\n"},
+      {"a line longer than any", true, true, false, false, "status -3 damaged 2\n"},
+      {"in order, whole lines", false, false, true, false, "status 0 damaged 1\n"},
+      {"in order, a line longer than any, one cut short", true, true, true, false,
+       "status -3 damaged 2\n"},
+      {"in order, a line not in the writer's form", false, false, true, true,
+       "status 0 damaged 2\n"},
   };
   CodePageEncoder encoder;
   ASSERT_TRUE(encoder.Load(kUtf8CodePage));
@@ -184,7 +223,8 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
   const std::string name = File("listen.log");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string log = MixedLog(c.over_long, c.cut_short);
+    std::string log = MixedLog(c.over_long, c.cut_short, c.in_order);
+    if (c.foreign_line) log.insert(log.find('\n') + 1, "{\"note\":\"no listen\"}\n");
     {
       std::FILE* file = std::fopen(name.c_str(), "wb");
       ASSERT_NE(file, nullptr);
@@ -192,11 +232,18 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
       ASSERT_EQ(std::fclose(file), 0);
     }
     StoredPlays whole;
-    const std::string expected =
-        Dump(whole, ReadListenPlays(files, ShortText(name), encoder, {0}, 1, &whole));
+    const ListenLogRead whole_read =
+        ReadListenPlays(files, ShortText(name), encoder, {0}, 1, &whole);
+    const std::string expected = Dump(whole, whole_read);
     ASSERT_EQ(expected.substr(0, expected.find('\n') + 1), c.first_lines);
     ASSERT_EQ(whole.size(), 17u);
-    EXPECT_EQ(whole[0].played_ms, 5500);  // found from far
+    size_t far = 0;  // the listen whose end comes long after its begin
+    while (far < whole.size() && whole[far].title != "Title \xC3\xA9 5") ++far;
+    ASSERT_LT(far, whole.size());
+    EXPECT_EQ(whole[far].played_ms, 5500);  // found from far
+    ListenPlaySource whole_source(whole);
+    const std::string streamed = Dump(StoredPlays(), whole_read) + Given(whole_source);
+    const bool streams = c.in_order && !c.foreign_line;
     // Every split of the first log; of the others, the bytes around each LF
     // and every so many others.
     const int64_t size = static_cast<int64_t>(log.size());
@@ -214,6 +261,20 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
         const ListenLogRead read =
             ReadListenPlays(files, ShortText(name), encoder, starts, 2, &plays);
         ASSERT_EQ(Dump(plays, read), expected) << "ranges at " << starts[1] << " " << starts.back();
+        ASSERT_EQ(Streamed(files, name, encoder, starts, 8), streams ? streamed : "")
+            << "ranges at " << starts[1] << " " << starts.back();
+      }
+      // Many small ranges, one every `split` bytes: read ahead as far as
+      // the later lines reach, or in a window too small for them, where the
+      // log is read whole.
+      if (split < 64 || split % 5 != 0) continue;
+      std::vector<int64_t> starts;
+      for (int64_t at = 0; at < size; at += split) starts.push_back(at);
+      const std::string many = Streamed(files, name, encoder, starts, starts.size());
+      ASSERT_EQ(many, streams ? streamed : "") << "ranges of " << split;
+      const std::string narrow = Streamed(files, name, encoder, starts, 2);
+      if (!narrow.empty()) {
+        ASSERT_EQ(narrow, streamed) << "ranges of " << split << ", window 2";
       }
     }
   }
