@@ -275,7 +275,7 @@ int Run::ReadInput(const std::string& log, InputKind kind, const CodePageEncoder
     const int processors = ProcessorCount();
     const int threads = ListenLogThreads(processors);
     input->stream = std::make_unique<ListenPlayStream>(files_, ShortText(log), encoder);
-    if (input->stream->Start(ListenLogRanges(size, processors), threads, 2 * threads)) {
+    if (input->stream->Start(ListenLogRanges(size, processors), std::max(threads - 1, 1), 2 * threads)) {
       input->whole.listen_log = true;
       return kExitDone;
     }

@@ -69,16 +69,14 @@ void LookAtRange(FileSystem& files, const ShortText& name, int64_t from, int64_t
 }  // namespace
 
 ListenLogLook LookAtListenLog(FileSystem& files, const ShortText& name,
-                              const std::vector<int64_t>& starts, int threads, size_t most_ahead) {
+                              const std::vector<int64_t>& starts, int64_t size, int threads,
+                              size_t most_ahead) {
   ListenLogLook outcome;
-  FileFacts facts;
-  if (!files.Inspect(name, &facts).ok) return outcome;
-  outcome.size = facts.size;
   std::vector<RangeLook> ranges(starts.size());
   std::atomic<size_t> next{0};
   RunInParallel(std::clamp<int>(threads, 1, static_cast<int>(ranges.size())), [&](int) {
     for (size_t at; (at = next.fetch_add(1)) < starts.size();) {
-      const int64_t to = at + 1 < starts.size() ? starts[at + 1] : outcome.size;
+      const int64_t to = at + 1 < starts.size() ? starts[at + 1] : size;
       LookAtRange(files, name, starts[at], to, &ranges[at]);
     }
   });

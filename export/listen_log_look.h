@@ -20,13 +20,14 @@ struct ListenLogLook {
   // By range: the last range that holds a later line naming a listen begun
   // in it (itself at least).
   std::vector<size_t> reach;
-  int64_t size = 0;  // of the log as looked at; the reading keeps to it
 };
 
-// Looks at the log `name` in the ranges starting at `starts` (as
-// ReadListenPlays reads them), up to `threads` at the same time. A log whose
-// reach goes more than `most_ahead` ranges ahead is not in order for this.
+// Looks at the first `size` bytes of the log `name` in the ranges starting
+// at `starts` (as ReadListenPlays reads them), up to `threads` at the same
+// time. A log whose reach goes more than `most_ahead` ranges ahead is not in
+// order for this.
 ListenLogLook LookAtListenLog(FileSystem& files, const ShortText& name,
-                              const std::vector<int64_t>& starts, int threads, size_t most_ahead);
+                              const std::vector<int64_t>& starts, int64_t size, int threads,
+                              size_t most_ahead);
 
 #endif  // PLOG_EXPORT_LISTEN_LOG_LOOK_H_

@@ -9,28 +9,37 @@ ListenPlayStream::ListenPlayStream(FileSystem& files, const ShortText& name,
                                    const CodePageEncoder& encoder)
     : files_(files), name_(name), encoder_(encoder) {}
 
-ListenPlayStream::~ListenPlayStream() {
+ListenPlayStream::~ListenPlayStream() { Stop(); }
+
+bool ListenPlayStream::Start(const std::vector<int64_t>& starts, int threads, size_t window) {
+  FileFacts facts;
+  if (!files_.Inspect(name_, &facts).ok) return false;
+  window_ = std::max<size_t>(window, 1);
+  starts_ = starts;
+  size_ = facts.size;
+  states_.assign(starts_.size(), kWaiting);
+  ranges_.resize(starts_.size());
+  // The readers start on the first ranges while the look goes on: its answer
+  // is needed only to give them out. A reader that cannot start leaves its
+  // ranges to the caller, which reads each range it needs that no reader
+  // has taken.
+  readers_.Start(std::clamp<int>(threads, 0, static_cast<int>(starts_.size())),
+                 [this](int) { Work(); });
+  ListenLogLook look = LookAtListenLog(files_, name_, starts, size_, threads, window_ - 1);
+  if (!look.in_order) {
+    Stop();
+    return false;
+  }
+  reach_ = std::move(look.reach);
+  return true;
+}
+
+void ListenPlayStream::Stop() {
   lock_.Lock();
   stopping_ = true;
   lock_.WakeAll();
   lock_.Unlock();
   readers_.Join();
-}
-
-bool ListenPlayStream::Start(const std::vector<int64_t>& starts, int threads, size_t window) {
-  window_ = std::max<size_t>(window, 1);
-  ListenLogLook look = LookAtListenLog(files_, name_, starts, threads, window_ - 1);
-  if (!look.in_order) return false;
-  starts_ = starts;
-  size_ = look.size;
-  reach_ = std::move(look.reach);
-  states_.assign(starts_.size(), kWaiting);
-  ranges_.resize(starts_.size());
-  // A reader that cannot start leaves its ranges to the caller, which reads
-  // each range it needs that no reader has taken.
-  readers_.Start(std::clamp<int>(threads, 0, static_cast<int>(starts_.size())),
-                 [this](int) { Work(); });
-  return true;
 }
 
 void ListenPlayStream::Read(size_t k) {

@@ -44,6 +44,7 @@ class ListenPlayStream : public PlaySource {
   enum State : uint8_t { kWaiting, kTaken, kRead };
 
   void Work();
+  void Stop();
   // Reads, or waits for the reading of, ranges up to `last`, and matches
   // their later lines in the log's order; false where one failed.
   bool Ready(size_t last);
