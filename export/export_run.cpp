@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/code_page_table.h"
-#include "common/parallel_work.h"
 #include "common/packed_date_time.h"
+#include "common/parallel_work.h"
 #include "common/play_log.h"
 #include "common/record_walk.h"
 #include "common/replacing_file.h"
@@ -275,7 +275,9 @@ int Run::ReadInput(const std::string& log, InputKind kind, const CodePageEncoder
     const int processors = ProcessorCount();
     const int threads = ListenLogThreads(processors);
     input->stream = std::make_unique<ListenPlayStream>(files_, ShortText(log), encoder);
-    if (input->stream->Start(ListenLogRanges(size, processors), std::max(threads - 1, 1), 2 * threads)) {
+    // Its readers leave one processor to the export.
+    if (input->stream->Start(ListenLogRanges(size, processors), std::max(threads - 1, 1),
+                             2 * threads)) {
       input->whole.listen_log = true;
       return kExitDone;
     }
@@ -292,8 +294,8 @@ int Run::ReadInput(const std::string& log, InputKind kind, const CodePageEncoder
 int Run::FailInput(const std::string& log, InputKind kind, StreamStatus status,
                    uint32_t error_code) {
   const char* what = status == StreamStatus::OpenFailed ? "cannot open " : "cannot read ";
-  return Fail(kExitLog, what + std::string(InputKindName(kind)) + " " + log + ": " +
-                            Reason(error_code));
+  return Fail(kExitLog,
+              what + std::string(InputKindName(kind)) + " " + log + ": " + Reason(error_code));
 }
 
 // kExitDone when `name`, as `looked` and `facts` found it, may take the

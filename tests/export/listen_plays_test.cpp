@@ -129,7 +129,8 @@ std::string MixedLog(bool over_long, bool cut_short, bool in_order) {
     log += line;
   };
   using K = ListenEventKind;
-  for (int64_t id : in_order ? std::vector<int64_t>{1, 3, 5, 6, 7} : std::vector<int64_t>{5, 7, 3, 6, 1}) {
+  for (int64_t id :
+       in_order ? std::vector<int64_t>{1, 3, 5, 6, 7} : std::vector<int64_t>{5, 7, 3, 6, 1}) {
     add(K::Begin, id, 0);
   }
   add(K::Pause, 3, 3000);
@@ -142,7 +143,7 @@ std::string MixedLog(bool over_long, bool cut_short, bool in_order) {
   add(K::Resume, 3, 3000);
   if (over_long) log += std::string(kLongestListenLine + 100, 'x') + "\n";
   for (int64_t id = 20; id < 30; ++id) add(K::Begin, id, 0);
-  add(K::End, 5, 5500);  // long after its begin
+  add(K::End, 5, 5500);                     // long after its begin
   add(K::Begin, 1, 0, in_order ? 40 : -1);  // an id given again
   add(K::End, 1, 1000);
   add(K::End, 3, 3300);
@@ -204,7 +205,7 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
     bool over_long;
     bool cut_short;
     bool in_order;
-    bool foreign_line;  // a line not in the writer's form after the header
+    bool foreign_line;        // a line not in the writer's form after the header
     const char* first_lines;  // of the one reader's dump
   };
   const Case kCases[] = {
