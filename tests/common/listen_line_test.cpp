@@ -392,3 +392,50 @@ TEST(ListenLineTest, ReadsEveryFormOfALineAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line's head is read from the writer's first members alone: a begin's
+// kind, id and time, a later line's kind and id; any other first members
+// give none, whatever the rest holds.
+TEST(ListenLineTest, ReadsTheHeadOfAWritersLine) {
+  std::string begin, pause;
+  EncodeListenEvent(MprisBegin(), &begin);
+  EncodeListenEvent(Later(ListenEventKind::Pause, 1798257660123, 60000, 60000), &pause);
+  begin.pop_back();
+  pause.pop_back();
+  struct Case {
+    const char* name;
+    std::string line;
+    bool read;
+    ListenEventKind kind;
+    int64_t id;
+    int64_t utc_ms;
+  };
+  const Case kCases[] = {
+      {"a begin", begin, true, ListenEventKind::Begin, 1798257600123, 1798257600123},
+      {"a pause: no time", pause, true, ListenEventKind::Pause, 1798257600123, 0},
+      {"a begin cut after its time", begin.substr(0, begin.find("\",\"offset") + 1), true,
+       ListenEventKind::Begin, 1798257600123, 1798257600123},
+      {"a blank after the brace", "{ " + begin.substr(1), false, {}, 0, 0},
+      {"another first member", "{\"id\":1," + begin.substr(1), false, {}, 0, 0},
+      {"a kind this reader does not know",
+       "{\"event\":\"skip\"" + pause.substr(pause.find(",\"id")), false, {}, 0, 0},
+      {"an id with a leading zero",
+       "{\"event\":\"pause\",\"id\":0" + pause.substr(pause.find("\"id\":") + 5), false, {}, 0, 0},
+      {"a begin on a day its month lacks",
+       "{\"event\":\"begin\",\"id\":1,\"time\":\"2026-02-29T00:00:00.000Z\"}", false, {}, 0, 0},
+      {"the header", "{\"format\":\"plog listen log\",\"version\":1}", false, {}, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ListenLineHead head;
+    ASSERT_EQ(ReadListenLineHead(c.line, &head), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(head.kind, c.kind);
+    EXPECT_EQ(head.id, c.id);
+    EXPECT_EQ(head.utc_ms, c.utc_ms);
+  }
+}
+
+}  // namespace
