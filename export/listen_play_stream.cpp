@@ -12,6 +12,9 @@ ListenPlayStream::ListenPlayStream(FileSystem& files, const ShortText& name,
 ListenPlayStream::~ListenPlayStream() { Stop(); }
 
 bool ListenPlayStream::Start(const std::vector<int64_t>& starts, int threads, size_t window) {
+  // One range gives nothing out before its end: read whole, on the calling
+  // thread alone.
+  if (starts.size() < 2) return false;
   FileFacts facts;
   if (!files_.Inspect(name_, &facts).ok) return false;
   window_ = std::max<size_t>(window, 1);

@@ -31,7 +31,7 @@ class ListenPlayStream : public PlaySource {
   // Looks at the log in ranges starting at `starts` and, where it stands in
   // order, starts `threads` readers that keep at most `window` ranges read
   // ahead of the plays given out. False: the log must be read whole
-  // (ReadListenPlays); nothing was started.
+  // (ReadListenPlays), as a log of one range always is; nothing runs.
   bool Start(const std::vector<int64_t>& starts, int threads, size_t window);
 
   // A range the reading cannot read ends the plays there.
