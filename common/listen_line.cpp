@@ -147,9 +147,8 @@ int HexValue(char c) { return kHexValues[static_cast<uint8_t>(c)]; }
 
 // Whether `line` ends with the checksum of its bytes before `,"crc"`.
 bool ChecksumMatches(std::string_view line) {
-  if (line.size() < kCrcTailBytes || line.substr(line.size() - 2) != "\"}") return false;
+  if (!EndsWithChecksum(line)) return false;
   const size_t tail = line.size() - kCrcTailBytes;
-  if (line.substr(tail, kCrcKey.size()) != kCrcKey) return false;
   uint32_t crc = 0;
   for (char c : line.substr(tail + kCrcKey.size(), 8)) {
     int value = HexValue(c);
@@ -629,4 +628,9 @@ ListenLine DecodeListenLineInFull(std::string_view line, ListenEvent* event) {
     return ListenLine::Damaged;
   }
   return ListenLine::Event;
+}
+
+bool EndsWithChecksum(std::string_view line) {
+  if (line.size() < kCrcTailBytes || line.substr(line.size() - 2) != "\"}") return false;
+  return line.substr(line.size() - kCrcTailBytes, kCrcKey.size()) == kCrcKey;
 }

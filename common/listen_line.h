@@ -66,4 +66,9 @@ struct ListenLineHead {
 };
 bool ReadListenLineHead(std::string_view line, ListenLineHead* head);
 
+// Whether `line` (without its LF) ends as a line whose checksum may match
+// does, with `,"crc":"` and eight more bytes and `"}`: a line that does not
+// is damaged, whatever it holds before.
+bool EndsWithChecksum(std::string_view line);
+
 #endif  // PLOG_COMMON_LISTEN_LINE_H_

@@ -20,8 +20,9 @@
 //     of its id (the reading takes the latest, which is one of them), and a
 //     later line the reading refuses only makes a reach longer: its range
 //     waits longer, and gives the same.
-// Any line the look cannot read so (not the writer's form, a header aside)
-// gives up: the log is then read whole.
+// A line without the end every checksum needs is damaged for the reading
+// too, and passed over. Any other line the look cannot read so (not the
+// writer's form, a header aside) gives up: the log is then read whole.
 
 namespace {
 
@@ -44,6 +45,7 @@ void LookAtRange(FileSystem& files, const ShortText& name, int64_t from, int64_t
   while (reader.NextLine(&line)) {
     if (line.empty() || line.substr(0, kHeader.size()) == kHeader) continue;  // never an event
     if (!ReadListenLineHead(line, &head)) {
+      if (!EndsWithChecksum(line)) continue;  // damaged: a line cut short and ended, say
       look->usable = false;
       return;
     }

@@ -448,6 +448,12 @@ TEST(ListenLineTest, ReadsTheHeadOfAWritersLine) {
     EXPECT_EQ(head.id, c.id);
     EXPECT_EQ(head.utc_ms, c.utc_ms);
   }
+  // A line cut short lacks the end its checksum needs; a whole one has it.
+  EXPECT_TRUE(EndsWithChecksum(begin));
+  EXPECT_TRUE(EndsWithChecksum(pause));
+  EXPECT_FALSE(EndsWithChecksum(begin.substr(0, begin.size() - 1)));
+  EXPECT_FALSE(EndsWithChecksum(begin.substr(0, 40)));
+  EXPECT_FALSE(EndsWithChecksum(""));
 }
 
 }  // namespace

@@ -205,18 +205,21 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
     bool over_long;
     bool cut_short;
     bool in_order;
-    bool foreign_line;        // a line not in the writer's form after the header
+    const char* inserted;  // a line put after the header
+    bool streams;
     const char* first_lines;  // of the one reader's dump
   };
   const Case kCases[] = {
-      {"whole lines", false, false, false, false, "status 0 damaged 1\n"},
-      {"a line cut short at the end", false, true, false, false, "status -3 damaged 1\n"},
-      {"a line longer than any", true, true, false, false, "status -3 damaged 2\n"},
-      {"in order, whole lines", false, false, true, false, "status 0 damaged 1\n"},
-      {"in order, a line longer than any, one cut short", true, true, true, false,
+      {"whole lines", false, false, false, nullptr, false, "status 0 damaged 1\n"},
+      {"a line cut short at the end", false, true, false, nullptr, false, "status -3 damaged 1\n"},
+      {"a line longer than any", true, true, false, nullptr, false, "status -3 damaged 2\n"},
+      {"in order, whole lines", false, false, true, nullptr, true, "status 0 damaged 1\n"},
+      {"in order, a line longer than any, one cut short", true, true, true, nullptr, true,
        "status -3 damaged 2\n"},
-      {"in order, a line not in the writer's form", false, false, true, true,
-       "status 0 damaged 2\n"},
+      {"in order, a line not in the writer's form", false, false, true,
+       "{\"note\":\"no listen\",\"crc\":\"00000000\"}", false, "status 0 damaged 2\n"},
+      {"in order, a line cut short and ended", false, false, true, "{\"event\":\"begin\",\"id\":17",
+       true, "status 0 damaged 2\n"},
   };
   CodePageEncoder encoder;
   ASSERT_TRUE(encoder.Load(kUtf8CodePage));
@@ -225,7 +228,7 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     std::string log = MixedLog(c.over_long, c.cut_short, c.in_order);
-    if (c.foreign_line) log.insert(log.find('\n') + 1, "{\"note\":\"no listen\"}\n");
+    if (c.inserted) log.insert(log.find('\n') + 1, c.inserted + std::string("\n"));
     {
       std::FILE* file = std::fopen(name.c_str(), "wb");
       ASSERT_NE(file, nullptr);
@@ -244,7 +247,7 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
     EXPECT_EQ(whole[far].played_ms, 5500);  // found from far
     ListenPlaySource whole_source(whole);
     const std::string streamed = Dump(StoredPlays(), whole_read) + Given(whole_source);
-    const bool streams = c.in_order && !c.foreign_line;
+    const bool streams = c.streams;
     // Every split of the first log; of the others, the bytes around each LF
     // and every so many others.
     const int64_t size = static_cast<int64_t>(log.size());
