@@ -19,9 +19,10 @@ void RunInParallel(int count, const std::function<void(int)>& work);
 
 // Pieces of work that run beside the calling thread: Start gives each of
 // `work(0)` to `work(count - 1)` a thread of its own and returns at once;
-// Join (or the end of the object) waits for them. A piece whose thread cannot
-// be started is not run: Start gives how many were, and the caller does
-// their work itself.
+// Join (or the end of the object) waits for them. The threads start in turn,
+// and none after one that cannot be started: Start gives how many were, n,
+// and `work(n)` to `work(count - 1)` are not run; the caller does that work
+// itself.
 class StartedWork {
  public:
   StartedWork();

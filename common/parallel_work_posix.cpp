@@ -27,25 +27,6 @@ int ProcessorCount() {
   return count > 0 ? static_cast<int>(count) : 1;
 }
 
-void RunInParallel(int count, const std::function<void(int)>& work) {
-  std::vector<Piece> pieces(static_cast<size_t>(count > 0 ? count : 0));
-  std::vector<pthread_t> threads;
-  std::vector<int> left;  // pieces without a thread
-  for (int i = 1; i < count; ++i) {
-    pieces[i] = {&work, i};
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, RunPiece, &pieces[i]) == 0) {
-      threads.push_back(thread);
-    } else {
-      left.push_back(i);
-    }
-  }
-  // The first piece takes the calling thread, which would only wait.
-  if (count > 0) work(0);
-  for (int i : left) work(i);
-  for (pthread_t thread : threads) pthread_join(thread, nullptr);
-}
-
 struct StartedWork::Threads {
   std::vector<Piece> pieces;
   std::vector<pthread_t> running;
@@ -62,9 +43,8 @@ int StartedWork::Start(int count, std::function<void(int)> work) {
   for (int i = 0; i < count; ++i) {
     threads_->pieces[i] = {&work_, i};
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, RunPiece, &threads_->pieces[i]) == 0) {
-      threads_->running.push_back(thread);
-    }
+    if (pthread_create(&thread, nullptr, RunPiece, &threads_->pieces[i]) != 0) break;
+    threads_->running.push_back(thread);
   }
   return static_cast<int>(threads_->running.size());
 }

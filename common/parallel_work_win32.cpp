@@ -28,27 +28,6 @@ int ProcessorCount() {
   return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }
 
-void RunInParallel(int count, const std::function<void(int)>& work) {
-  std::vector<Piece> pieces(static_cast<size_t>(count > 0 ? count : 0));
-  std::vector<ScopedHandle> threads;
-  std::vector<int> left;  // pieces without a thread
-  for (int i = 1; i < count; ++i) {
-    pieces[i] = {&work, i};
-    // CreateThread gives NULL, not INVALID_HANDLE_VALUE, when it fails.
-    HANDLE thread = CreateThread(nullptr, 0, RunPiece, &pieces[i], 0, nullptr);
-    if (thread != nullptr) {
-      threads.emplace_back(thread);
-    } else {
-      left.push_back(i);
-    }
-  }
-  // The first piece takes the calling thread, which would only wait.
-  if (count > 0) work(0);
-  for (int i : left) work(i);
-  // One wait for each: WaitForMultipleObjects takes at most 64 handles.
-  for (const ScopedHandle& thread : threads) WaitForSingleObject(thread.get(), INFINITE);
-}
-
 struct StartedWork::Threads {
   std::vector<Piece> pieces;
   std::vector<ScopedHandle> running;
@@ -64,8 +43,10 @@ int StartedWork::Start(int count, std::function<void(int)> work) {
   threads_->pieces.resize(static_cast<size_t>(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i) {
     threads_->pieces[i] = {&work_, i};
+    // CreateThread gives NULL, not INVALID_HANDLE_VALUE, when it fails.
     HANDLE thread = CreateThread(nullptr, 0, RunPiece, &threads_->pieces[i], 0, nullptr);
-    if (thread != nullptr) threads_->running.emplace_back(thread);
+    if (thread == nullptr) break;
+    threads_->running.emplace_back(thread);
   }
   return static_cast<int>(threads_->running.size());
 }

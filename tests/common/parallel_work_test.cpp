@@ -6,6 +6,16 @@
 
 namespace {
 
+TEST(ParallelWorkTest, RunInParallelRunsEachPieceOnceAndWaitsForAll) {
+  for (int count : {0, 1, 2, 7}) {
+    SCOPED_TRACE(count);
+    // Each piece writes only its own place.
+    std::vector<int> runs(static_cast<size_t>(count), 0);
+    RunInParallel(count, [&runs](int piece) { ++runs[static_cast<size_t>(piece)]; });
+    EXPECT_EQ(runs, std::vector<int>(static_cast<size_t>(count), 1));
+  }
+}
+
 // Started pieces run beside the caller, each once, and hand their results
 // over through the lock: each waits for the caller's word, which it can give
 // only once Start has returned.
