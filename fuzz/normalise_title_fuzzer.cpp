@@ -8,9 +8,9 @@
 
 #include "common/short_text.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/latin1_to_utf8.h"
 #include "recorder/normalise_title.h"
 #include "recorder/shown_text.h"
+#include "tests/support/latin1_to_utf8.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/is_utf8.h"
-#include "fuzz/latin1_to_utf8.h"
 #include "recorder/window_text_posix.h"
+#include "tests/support/latin1_to_utf8.h"
 
 namespace {
 

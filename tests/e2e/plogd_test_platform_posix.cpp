@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/e2e/plogd_test_platform.h"
+#include "tests/support/latin1_to_utf8.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -40,18 +41,6 @@ std::string IsolateStopEvents() {
   return why_not;
 }
 
-std::string PlayerTextBytes(const std::string& latin1) {
-  std::string utf8;
-  for (char byte : latin1) {
-    unsigned char value = static_cast<unsigned char>(byte);
-    if (value < 0x80) {
-      utf8 += byte;
-    } else {
-      utf8 += static_cast<char>(0xC0 | value >> 6);
-      utf8 += static_cast<char>(0x80 | (value & 0x3F));
-    }
-  }
-  return utf8;
-}
+std::string PlayerTextBytes(const std::string& latin1) { return Latin1ToUtf8(latin1); }
 
 int ListenLogKills() { return 50; }

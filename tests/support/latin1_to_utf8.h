@@ -1,8 +1,8 @@
-// What the fuzz targets turn single-byte texts into UTF-8 with: ISO 8859-1,
-// one character a byte, by a conversion of its own, apart from the code under
-// test.
-#ifndef PLOG_FUZZ_LATIN1_TO_UTF8_H_
-#define PLOG_FUZZ_LATIN1_TO_UTF8_H_
+// What the tests and fuzz targets turn single-byte texts into UTF-8 with:
+// ISO 8859-1, one character a byte, by a conversion of their own, apart from
+// the code under test.
+#ifndef PLOG_TESTS_SUPPORT_LATIN1_TO_UTF8_H_
+#define PLOG_TESTS_SUPPORT_LATIN1_TO_UTF8_H_
 
 #include <string>
 #include <string_view>
@@ -21,4 +21,4 @@ inline std::string Latin1ToUtf8(std::string_view latin1) {
   return utf8;
 }
 
-#endif  // PLOG_FUZZ_LATIN1_TO_UTF8_H_
+#endif  // PLOG_TESTS_SUPPORT_LATIN1_TO_UTF8_H_
