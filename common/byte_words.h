@@ -5,8 +5,14 @@
 #ifndef PLOG_COMMON_BYTE_WORDS_H_
 #define PLOG_COMMON_BYTE_WORDS_H_
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 constexpr uint64_t kByteOnes = 0x0101010101010101u;
 constexpr uint64_t kByteHighs = 0x8080808080808080u;
@@ -28,6 +34,44 @@ inline uint64_t BytesEqual(uint64_t word, uint8_t byte) {
 // above).
 inline uint64_t BytesNotPrintable(uint64_t word) {
   return (((word - kByteOnes * 0x20) & ~word) | word | (word + kByteOnes)) & kByteHighs;
+}
+
+// How many bytes from `at` on, before `end`, are printable ASCII or 0x7F and
+// neither a quote nor a backslash: the run a JSON text's scan passes over in
+// one go. Sixteen bytes a step where the processor has SSE2, else eight.
+inline size_t PlainJsonRun(const char* at, const char* end) {
+  const char* const start = at;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Compared as signed: a byte from 0x80 on is below the space too.
+    const __m128i other =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                     _mm_cmplt_epi8(bytes, space));
+    const auto flags = static_cast<unsigned>(_mm_movemask_epi8(other));
+    if (flags != 0) return static_cast<size_t>(at - start) + std::countr_zero(flags);
+  }
+#endif
+  // The first byte at the lowest bits: the lowest byte flagged is the first
+  // that is not plain.
+  for (; end - at >= 8; at += 8) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      word = LoadWord(at);  // one load, not eight
+    } else {
+      for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<uint8_t>(at[i])} << (8 * i);
+    }
+    const uint64_t other = BytesEqual(word, '"') | BytesEqual(word, '\\') |
+                           ((word - kByteOnes * 0x20) & ~word & kByteHighs) | (word & kByteHighs);
+    if (other != 0) return static_cast<size_t>(at - start) + std::countr_zero(other) / 8;
+  }
+  for (; at != end; ++at) {
+    const auto byte = static_cast<uint8_t>(*at);
+    if (byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x80) break;
+  }
+  return static_cast<size_t>(at - start);
 }
 
 #endif  // PLOG_COMMON_BYTE_WORDS_H_

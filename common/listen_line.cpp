@@ -29,7 +29,7 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr int64_t kMsPerDay = kSecondsPerDay * 1000;
 constexpr int32_t kLongestOffset = 23 * 60 + 59;
 
-constexpr const char* kKindNames[] = {"begin", "pause", "resume", "end", "stop"};
+constexpr std::string_view kKindNames[] = {"begin", "pause", "resume", "end", "stop"};
 constexpr int kKinds = std::size(kKindNames);
 
 // RapidJSON's output stream, into the caller's string.
@@ -168,19 +168,75 @@ int64_t ReadDigits(std::string_view text, size_t at, size_t digits) {
   return value;
 }
 
+// The form of a line's time, each digit a '0'.
+constexpr std::string_view kTimeForm = "0000-00-00T00:00:00.000Z";
+
+// The form's three words as a little-endian machine loads them, and the bytes
+// of each that are digits.
+struct TimeWords {
+  uint64_t words[3];
+  uint64_t digits[3];
+};
+
+constexpr TimeWords MakeTimeWords() {
+  TimeWords form = {};
+  for (size_t i = 0; i < kTimeForm.size(); ++i) {
+    const uint64_t byte = uint64_t{static_cast<uint8_t>(kTimeForm[i])} << (8 * (i % 8));
+    form.words[i / 8] |= byte;
+    if (kTimeForm[i] == '0') form.digits[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+  }
+  return form;
+}
+
+constexpr TimeWords kTimeWords = MakeTimeWords();
+static_assert(kTimeForm.size() == sizeof(kTimeWords.words));
+
+// Each byte of `text` in the form of a time, as its digit's value (0 where
+// the form has no digit); false where it is not in that form.
+bool TimeDigits(std::string_view text, uint8_t (&values)[kTimeForm.size()]) {
+  if (text.size() != kTimeForm.size()) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // A word at a time: the separators as they must be, the digits with the
+    // separators' places made '0' all within '0' to '9' (high nibble 3, and
+    // still 3 with 6 added).
+    constexpr uint64_t kNibbles = kByteOnes * 0xF0, kThrees = kByteOnes * 0x30;
+    for (int w = 0; w < 3; ++w) {
+      const uint64_t word = LoadWord(text.data() + 8 * w), digit = kTimeWords.digits[w];
+      if ((word & ~digit) != (kTimeWords.words[w] & ~digit)) return false;
+      const uint64_t digits = (word & digit) | (kThrees & ~digit);
+      if ((digits & kNibbles) != kThrees || ((digits + kByteOnes * 6) & kNibbles) != kThrees) {
+        return false;
+      }
+      const uint64_t word_values = digits - kThrees;
+      std::memcpy(values + 8 * w, &word_values, sizeof(word_values));
+    }
+    return true;
+  }
+  for (size_t i = 0; i < kTimeForm.size(); ++i) {
+    if (kTimeForm[i] != '0') {
+      if (text[i] != kTimeForm[i]) return false;
+      values[i] = 0;
+    } else if (text[i] < '0' || text[i] > '9') {
+      return false;
+    } else {
+      values[i] = static_cast<uint8_t>(text[i] - '0');
+    }
+  }
+  return true;
+}
+
 // "2026-12-26T04:00:00.123Z" as UTC milliseconds: a real date and time only.
 bool ReadTime(std::string_view text, int64_t* utc_ms) {
-  static constexpr std::string_view kForm = "0000-00-00T00:00:00.000Z";
-  if (text.size() != kForm.size()) return false;
-  for (size_t i = 0; i < kForm.size(); ++i) {
-    if (kForm[i] != '0' && text[i] != kForm[i]) return false;
-  }
-  const int64_t year = ReadDigits(text, 0, 4), month = ReadDigits(text, 5, 2),
-                day = ReadDigits(text, 8, 2), hour = ReadDigits(text, 11, 2),
-                minute = ReadDigits(text, 14, 2), second = ReadDigits(text, 17, 2),
-                ms = ReadDigits(text, 20, 3);
-  if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-      minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0) {
+  uint8_t values[kTimeForm.size()];
+  if (!TimeDigits(text, values)) return false;
+  const auto number = [&](size_t at, size_t digits) {
+    int64_t value = 0;
+    for (size_t i = at; i < at + digits; ++i) value = value * 10 + values[i];
+    return value;
+  };
+  const int64_t year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2),
+                minute = number(14, 2), second = number(17, 2), ms = number(20, 3);
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
     return false;
   }
   // No day its month lacks (April 31, February 29 of 2026).
@@ -202,13 +258,44 @@ bool ReadOffset(std::string_view text, int32_t* minutes) {
   return true;
 }
 
+// Eight hex digits at `digits` as their four bytes at `bytes`, on a
+// little-endian machine; false where one is no digit. A digit is '0' to '9'
+// or a letter 'a' to 'f' in either case, whose value is its low nibble and
+// 9 more for a letter (bit 6).
+bool ReadHexWord(const char* digits, char* bytes) {
+  const uint64_t word = LoadWord(digits);
+  const uint64_t low = word | kByteOnes * 0x20;  // a letter in lower case
+  // Below 0x80 each, so no sum carries into the next byte.
+  const uint64_t no_digit = ((word ^ kByteOnes * '0') + kByteOnes * (0x80 - 10)) & kByteHighs;
+  const uint64_t letter =
+      (low + kByteOnes * (0x80 - 'a')) & ~(low + kByteOnes * (0x80 - 'g')) & kByteHighs;
+  if (((word & kByteHighs) | (no_digit & ~letter)) != 0) return false;
+  const uint64_t values = (word & kByteOnes * 0x0F) + ((word >> 6) & kByteOnes) * 9;
+  // Each pair of nibbles into the low byte of its 16 bits, then the four
+  // bytes together.
+  constexpr uint64_t kPairs = 0x00FF00FF00FF00FFu;
+  uint64_t packed = ((values & kPairs) << 4) | ((values >> 8) & kPairs);
+  packed = (packed | packed >> 8) & 0x0000FFFF0000FFFFu;
+  packed = (packed | packed >> 16) & 0xFFFFFFFFu;
+  const auto four = static_cast<uint32_t>(packed);
+  std::memcpy(bytes, &four, sizeof(four));
+  return true;
+}
+
 bool ReadStored(std::string_view hex, std::string* stored) {
   if (hex.size() % 2 != 0) return false;
   stored->resize(hex.size() / 2);
-  for (size_t i = 0; i < stored->size(); ++i) {
+  char* const bytes = stored->data();
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; 2 * i + 8 <= hex.size(); i += 4) {
+      if (!ReadHexWord(hex.data() + 2 * i, bytes + i)) return false;
+    }
+  }
+  for (; i < stored->size(); ++i) {
     const int high = HexValue(hex[2 * i]), low = HexValue(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    (*stored)[i] = static_cast<char>(high << 4 | low);
+    if ((high | low) < 0) return false;
+    bytes[i] = static_cast<char>(high << 4 | low);
   }
   return true;
 }
@@ -267,6 +354,24 @@ bool ReadBegin(const Fields& fields, ListenEvent* event) {
   return read;
 }
 
+// A key as it stands in a line, `"name":`, as the two words a little-endian
+// machine loads from its first byte and the masks of its bytes in them.
+struct KeyWords {
+  uint64_t low = 0, high = 0, low_mask = 0, high_mask = 0;
+};
+
+constexpr KeyWords MakeKeyWords(std::string_view name) {
+  KeyWords words;
+  const size_t size = name.size() + 3;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = i == 0 || i == size - 2 ? '"' : i == size - 1 ? ':' : name[i - 1];
+    const int shift = static_cast<int>(8 * (i % 8));
+    (i < 8 ? words.low : words.high) |= uint64_t{static_cast<uint8_t>(c)} << shift;
+    (i < 8 ? words.low_mask : words.high_mask) |= uint64_t{0xFF} << shift;
+  }
+  return words;
+}
+
 // The lines as this writer writes them, read without building a document: an
 // object of members whose values are texts without escapes, counts of up to
 // 18 digits and flags, with no blank anywhere. Read() gives false for any
@@ -309,6 +414,14 @@ class WrittenLine {
       "event",      "id",       "time",      "offset", "played_ms", "position_ms",
       "player_key", "player",   "source",    "artist", "title",     "album",
       "split",      "track_id", "length_ms", "shown",  "stored",    "crc"};
+  static constexpr std::array<KeyWords, kKeys> kKeyWords = [] {
+    std::array<KeyWords, kKeys> words;
+    for (int key = 0; key < kKeys; ++key) words[key] = MakeKeyWords(kKeyNames[key]);
+    return words;
+  }();
+  static_assert(std::all_of(std::begin(kKeyNames), std::end(kKeyNames),
+                            [](std::string_view name) { return name.size() + 3 <= 16; }),
+                "each key with its quotes and colon fits two words");
 
   bool Take(char c) {
     if (at_ == end_ || *at_ != c) return false;
@@ -342,45 +455,35 @@ class WrittenLine {
 bool WrittenLine::Text(std::string_view* text) {
   if (!Take('"')) return false;
   const char* const start = at_;
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  const char* at = at_;
   while (true) {
-    // Eight bytes at a time, the first at the lowest bits: the lowest byte
-    // flagged is the first that is no plain ASCII (a flag can be false only
-    // above a true one).
-    while (end_ - at_ >= 8) {
-      uint64_t word = 0;
-      if constexpr (std::endian::native == std::endian::little) {
-        word = LoadWord(at_);  // one load, not eight
-      } else {
-        for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<uint8_t>(at_[i])} << (8 * i);
-      }
-      const uint64_t other = has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) |
-                             ((word - kOnes * 0x20) & ~word & kHighs) | (word & kHighs);
-      if (other != 0) {
-        at_ += std::countr_zero(other) / 8;
-        break;
-      }
-      at_ += 8;
-    }
-    if (at_ == end_) return false;
-    const auto byte = static_cast<uint8_t>(*at_);
+    at += PlainJsonRun(at, end_);
+    if (at == end_) return false;
+    const auto byte = static_cast<uint8_t>(*at);
     if (byte == '"') break;
     if (byte == '\\' || byte < 0x20) return false;
-    if (byte < 0x80) {
-      ++at_;
-      continue;
-    }
-    const size_t length = Utf8CharLength(std::string_view(at_, static_cast<size_t>(end_ - at_)));
+    const size_t length = Utf8CharLength(std::string_view(at, static_cast<size_t>(end_ - at)));
     if (length == 0) return false;
-    at_ += length;
+    at += length;
   }
-  *text = std::string_view(start, static_cast<size_t>(at_ - start));
-  ++at_;  // the closing quote
+  *text = std::string_view(start, static_cast<size_t>(at - start));
+  at_ = at + 1;  // past the closing quote
   return true;
 }
 
 int WrittenLine::Key(int next, std::string_view* name) {
+  if (std::endian::native == std::endian::little && end_ - at_ >= 16) {
+    const uint64_t low = LoadWord(at_), high = LoadWord(at_ + 8);
+    for (int key = next; key < kKeys; ++key) {
+      const KeyWords& words = kKeyWords[key];
+      if ((((low ^ words.low) & words.low_mask) | ((high ^ words.high) & words.high_mask)) == 0) {
+        at_ += kKeyNames[key].size() + 3;
+        *name = kKeyNames[key];
+        return key;
+      }
+    }
+    next = kKeys;  // none of them: any other key, read as a text
+  }
   for (int key = next; key < kKeys; ++key) {
     const std::string_view known = kKeyNames[key];
     const size_t size = known.size();
@@ -409,13 +512,7 @@ bool WrittenLine::Hex(std::string* bytes) {
   const void* quote = std::memchr(at_, '"', static_cast<size_t>(end_ - at_));
   if (quote == nullptr) return false;
   const size_t digits = static_cast<size_t>(static_cast<const char*>(quote) - at_);
-  if (digits % 2 != 0) return false;
-  bytes->resize(digits / 2);
-  for (size_t i = 0; i < digits / 2; ++i) {
-    const int high = HexValue(at_[2 * i]), low = HexValue(at_[2 * i + 1]);
-    if ((high | low) < 0) return false;
-    (*bytes)[i] = static_cast<char>(high << 4 | low);
-  }
+  if (!ReadStored(std::string_view(at_, digits), bytes)) return false;
   at_ += digits + 1;
   return true;
 }
@@ -476,9 +573,9 @@ bool WrittenLine::Read(ListenEvent* event) {
   do {
     std::string_view name;
     const int key = Key(next, &name);
-    if (key < 0 || name == "format") return false;  // a header for the full reading
+    if (key < 0) return false;
     if (key == kOtherKey) {
-      if (!OtherValue()) return false;
+      if (name == "format" || !OtherValue()) return false;  // a header for the full reading
       continue;
     }
     if ((seen & 1u << key) != 0) return false;
@@ -548,7 +645,8 @@ void EncodeListenEvent(const ListenEvent& event, std::string* line) {
   LineWriter writer(stream);
   writer.StartObject();
   writer.Key("event");
-  writer.String(kKindNames[static_cast<int>(event.kind)]);
+  const std::string_view kind = kKindNames[static_cast<int>(event.kind)];
+  writer.String(kind.data(), static_cast<rapidjson::SizeType>(kind.size()));
   writer.Key("id");
   writer.Int64(event.id);
   WriteTime(writer, event.time);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "common/crc32.h"
 
 namespace {
 
@@ -388,6 +391,35 @@ TEST(ListenLineTest, ReadsEveryFormOfALineAlike) {
     event.album = "left from before";
     ASSERT_EQ(DecodeListenLine(c.line, &event), ListenLine::Event);
     ExpectSame(event, expected);
+  }
+}
+
+// `body`, a line's bytes before its checksum, sealed with it.
+std::string Sealed(const std::string& body) {
+  char crc[9];
+  std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(Crc32(body)));
+  return body + ",\"crc\":\"" + crc + "\"}";
+}
+
+// The stored title's digits are read several at a time: every digit's place
+// takes both cases of every letter, and refuses each byte next to the
+// digits' ranges, as the full reading does.
+TEST(ListenLineTest, ReadsTheStoredTitlesDigitsAtEveryPlace) {
+  const std::string head =
+      R"({"event":"begin","id":7,"time":"2026-12-26T04:03:00.000Z","offset":"+01:00","played_ms":0,"player_key":"k","stored":")";
+  const std::string digits = "0123456789abcdefABCDEF";  // two words of digits and a tail
+  ListenEvent event;
+  ASSERT_EQ(DecodeListenLine(Sealed(head + digits + "\""), &event), ListenLine::Event);
+  EXPECT_EQ(event.stored, "\x01\x23\x45\x67\x89\xAB\xCD\xEF\xAB\xCD\xEF");
+  for (size_t place = 0; place < digits.size(); ++place) {
+    for (char other : std::string_view("/:@G`g \x7f")) {
+      SCOPED_TRACE(testing::Message() << "'" << other << "' at " << place);
+      std::string changed = digits;
+      changed[place] = other;
+      const std::string line = Sealed(head + changed + "\"");
+      EXPECT_EQ(DecodeListenLine(line, &event), ListenLine::Damaged);
+      EXPECT_EQ(DecodeListenLineInFull(line, &event), ListenLine::Damaged);
+    }
   }
 }
 
