@@ -60,6 +60,7 @@ void ListenPlayStream::Work() {
     while (k < end && states_[k] != kWaiting) ++k;
     if (k < end) {
       states_[k] = kTaken;
+      TakeSpare(k);
       lock_.Unlock();
       Read(k);
       lock_.Lock();
@@ -73,11 +74,18 @@ void ListenPlayStream::Work() {
   lock_.Unlock();
 }
 
+void ListenPlayStream::TakeSpare(size_t k) {
+  if (spares_.empty()) return;
+  ranges_[k] = std::move(spares_.back());
+  spares_.pop_back();
+}
+
 bool ListenPlayStream::Ready(size_t last) {
   for (; matched_ <= last; ++matched_) {
     lock_.Lock();
     if (states_[matched_] == kWaiting) {
       states_[matched_] = kTaken;
+      TakeSpare(matched_);
       lock_.Unlock();
       Read(matched_);
       lock_.Lock();
@@ -126,9 +134,11 @@ bool ListenPlayStream::Next(HistoryPlay* next) {
       ++place_;
       return true;
     }
-    // Every play of the range given out: it is let go.
-    ranges_[released_] = RangeRead();
+    // Every play of the range given out: it is let go, and its memory kept
+    // for a range still to be read.
     lock_.Lock();
+    spares_.push_back(std::move(ranges_[released_]));
+    ranges_[released_] = RangeRead();
     ++released_;
     lock_.WakeAll();
     lock_.Unlock();

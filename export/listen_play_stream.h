@@ -49,6 +49,8 @@ class ListenPlayStream : public PlaySource {
   // their later lines in the log's order; false where one failed.
   bool Ready(size_t last);
   void Read(size_t k);
+  // Under lock_: gives range `k`, about to be read, the memory of one let go.
+  void TakeSpare(size_t k);
 
   FileSystem& files_;
   const ShortText name_;
@@ -65,6 +67,7 @@ class ListenPlayStream : public PlaySource {
   size_t released_ = 0;
   bool stopping_ = false;
   std::vector<RangeRead> ranges_;  // each written by its reader until read
+  std::vector<RangeRead> spares_;  // under lock_: ranges let go, their memory kept
 
   // The caller's alone.
   size_t matched_ = 0;  // ranges whose later lines are matched

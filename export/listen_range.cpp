@@ -6,6 +6,9 @@
 
 void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t to,
                const CodePageEncoder& encoder, RangeRead* range) {
+  range->plays.Clear();
+  range->ids.Clear();
+  range->earlier.clear();
   ListenLogReader reader(files);
   reader.Open(name, from, to);
   // Room for the listens of a range of writer's lines, which take at least

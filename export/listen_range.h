@@ -30,6 +30,8 @@ class ListenIds {
     }
   }
 
+  void Clear() { ids_.clear(); }
+
   const size_t* Find(int64_t id) const {
     // The last listens first: a pause, a resume or an end of one still open.
     const size_t size = ids_.size();
@@ -61,7 +63,8 @@ struct RangeRead {
 };
 
 // Reads the lines of the log `name` that begin at or after byte `from` and
-// before byte `to` into `*range`.
+// before byte `to` into `*range`, whatever it held before (its memory is
+// used again).
 void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t to,
                const CodePageEncoder& encoder, RangeRead* range);
 

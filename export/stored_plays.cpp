@@ -38,11 +38,17 @@ StoredPlays& StoredPlays::operator=(const StoredPlays& other) {
 
 char* StoredPlays::Room(size_t bytes) {
   if (bytes > left_ || free_ == nullptr) {
-    const size_t size = std::max(bytes, kBlockBytes);
-    // Not zeroed: every byte is written before it is read.
-    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
-    free_ = blocks_.back().get();
-    left_ = size;
+    // The next block kept from before where it is large enough, else a new
+    // one in its place.
+    if (blocks_used_ == blocks_.size() || blocks_[blocks_used_].size < bytes) {
+      const size_t size = std::max(bytes, kBlockBytes);
+      // Not zeroed: every byte is written before it is read.
+      blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(blocks_used_),
+                     Block{std::unique_ptr<char[]>(new char[size]), size});
+    }
+    free_ = blocks_[blocks_used_].bytes.get();
+    left_ = blocks_[blocks_used_].size;
+    ++blocks_used_;
   }
   char* room = free_;
   free_ += bytes;
@@ -104,10 +110,28 @@ void StoredPlays::Append(StoredPlays&& other) {
     parts_.push_back({size_, std::move(part.entries)});
     size_ += parts_.back().entries.size();
   }
-  std::move(other.blocks_.begin(), other.blocks_.end(), std::back_inserter(blocks_));
+  // Blocks kept from before a Clear stay after those in use.
+  blocks_.insert(
+      blocks_.begin() + static_cast<ptrdiff_t>(blocks_used_),
+      std::make_move_iterator(other.blocks_.begin()),
+      std::make_move_iterator(other.blocks_.begin() + static_cast<ptrdiff_t>(other.blocks_used_)));
+  blocks_used_ += other.blocks_used_;
   free_ = other.free_;
   left_ = other.left_;
   other = StoredPlays();
+}
+
+void StoredPlays::Clear() {
+  parts_.resize(std::min<size_t>(parts_.size(), 1));
+  if (!parts_.empty()) {
+    parts_[0].first = 0;
+    parts_[0].entries.clear();
+  }
+  size_ = 0;
+  last_part_ = 0;
+  blocks_used_ = 0;
+  free_ = nullptr;
+  left_ = 0;
 }
 
 void StoredPlays::Get(size_t i, ListenPlay* play) const {

@@ -31,6 +31,9 @@ class StoredPlays {
   // Moves the plays of `other` after the plays held, without a copy (they
   // stay a part of their own); `other` is left empty.
   void Append(StoredPlays&& other);
+  // Holds no play, and keeps its room for the next ones: memory taken once
+  // and filled again costs no new pages.
+  void Clear();
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -72,8 +75,13 @@ class StoredPlays {
   std::vector<Part> parts_;  // by their first place; new plays join the last
   size_t size_ = 0;
   mutable size_t last_part_ = 0;  // of the play last asked for
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;  // the unused end of the last block
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
+  size_t blocks_used_ = 0;  // the others are kept from before a Clear
+  char* free_ = nullptr;    // the unused end of the last block used
   size_t left_ = 0;
 };
 
