@@ -84,6 +84,27 @@ TEST(StoredPlaysTest, EachPlayComesBackWhole) {
     ASSERT_EQ(copy.size(), kPlays.size() + 1);
     EXPECT_EQ(Text(copy[kPlays.size()]), expected[0]);
   }
+
+  // Filled again after a Clear, in its kept blocks and beyond them: the plays
+  // in reverse, so that the long one needs a block larger than the kept.
+  std::vector<std::string> reversed(expected.rbegin(), expected.rend());
+  StoredPlays again;
+  for (const ListenPlay& play : kPlays) again.Add(play);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    again.Clear();
+    EXPECT_TRUE(again.empty());
+    for (auto play = kPlays.rbegin(); play != kPlays.rend(); ++play) again.Add(*play);
+    EXPECT_EQ(Texts(again), reversed);
+  }
+  StoredPlays first, second;
+  first.Add(kPlays[8]);
+  first.Clear();  // its kept block after the blocks appended
+  first.Add(kPlays[0]);
+  second.Add(kPlays[1]);
+  first.Append(std::move(second));
+  first.Add(kPlays[8]);
+  EXPECT_EQ(Texts(first), (std::vector<std::string>{expected[0], expected[1], expected[8]}));
 }
 
 }  // namespace
