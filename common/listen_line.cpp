@@ -31,6 +31,28 @@ constexpr int32_t kLongestOffset = 23 * 60 + 59;
 
 constexpr std::string_view kKindNames[] = {"begin", "pause", "resume", "end", "stop"};
 constexpr int kKinds = std::size(kKindNames);
+// Each kind's line as the writer opens it, up to its id.
+constexpr std::string_view kOpenings[] = {R"({"event":"begin","id":)", R"({"event":"pause","id":)",
+                                          R"({"event":"resume","id":)", R"({"event":"end","id":)",
+                                          R"({"event":"stop","id":)"};
+
+constexpr bool OpeningsNameTheKinds() {
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const std::string_view name = kKindNames[kind];
+    const std::string_view opening = kOpenings[kind], before = R"({"event":")",
+                           after = R"(","id":)";
+    if (opening.substr(0, before.size()) != before ||
+        opening.substr(before.size(), name.size()) != name ||
+        opening.substr(before.size() + name.size()) != after) {
+      return false;
+    }
+    for (int other = 0; other < kind; ++other) {
+      if (kKindNames[other][0] == name[0]) return false;
+    }
+  }
+  return std::size(kOpenings) == kKinds;
+}
+static_assert(OpeningsNameTheKinds(), "an opening for each kind, told by its first letter");
 
 // RapidJSON's output stream, into the caller's string.
 class LineStream {
@@ -517,9 +539,28 @@ bool WrittenLine::Hex(std::string* bytes) {
   return true;
 }
 
+// The value of eight decimal digits, the first at the lowest byte of `word`:
+// pairs, then fours, then all eight.
+uint64_t EightDigitsValue(uint64_t word) {
+  word = (word & 0x0F0F0F0F0F0F0F0Fu) * (10 * 256 + 1) >> 8;
+  word = (word & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1) >> 16;
+  return (word & 0x0000FFFF0000FFFFu) * (10000 * (uint64_t{1} << 32) + 1) >> 32;
+}
+
 bool WrittenLine::Count(int64_t* count) {
   const char* const start = at_;
   uint64_t value = 0;  // wraps harmlessly past 18 digits, which are refused
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight digits a step while there are (an id has thirteen): each byte
+    // with a high nibble of 3, still 3 with 6 added.
+    constexpr uint64_t kNibbles = kByteOnes * 0xF0, kThrees = kByteOnes * 0x30;
+    while (end_ - at_ >= 8 && at_ - start <= 18) {
+      const uint64_t word = LoadWord(at_);
+      if ((word & kNibbles) != kThrees || ((word + kByteOnes * 6) & kNibbles) != kThrees) break;
+      value = value * 100000000 + EightDigitsValue(word);
+      at_ += 8;
+    }
+  }
   while (at_ != end_ && *at_ >= '0' && *at_ <= '9') {
     value = value * 10 + static_cast<uint64_t>(*at_++ - '0');
   }
@@ -543,15 +584,21 @@ bool WrittenLine::Flag(bool* flag) {
 }
 
 bool WrittenLine::ReadHead(ListenLineHead* head) {
-  std::string_view name, kind_name, time;
-  if (!Take('{') || Key(kEvent, &name) != kEvent || !Text(&kind_name) || !Take(',') ||
-      Key(kId, &name) != kId || !Count(&head->id) || !Take(',') || Key(kTime, &name) != kTime ||
-      !Text(&time)) {
+  // The opening up to the id in one comparison: the kind's first letter,
+  // which differs for each, tells which it must be. Any other opening, as
+  // the members read one by one would find too, gives no head.
+  constexpr size_t kKindAt = std::string_view(R"({"event":")").size();
+  if (static_cast<size_t>(end_ - at_) <= kKindAt) return false;
+  int kind = 0;
+  while (kind < kKinds && kKindNames[kind][0] != at_[kKindAt]) ++kind;
+  if (kind == kKinds) return false;
+  const std::string_view opening = kOpenings[kind];
+  if (std::string_view(at_, static_cast<size_t>(end_ - at_)).substr(0, opening.size()) != opening) {
     return false;
   }
-  int kind = 0;
-  while (kind < kKinds && kind_name != kKindNames[kind]) ++kind;
-  if (kind == kKinds) return false;
+  at_ += opening.size();
+  std::string_view name, time;
+  if (!Count(&head->id) || !Take(',') || Key(kTime, &name) != kTime || !Text(&time)) return false;
   head->kind = static_cast<ListenEventKind>(kind);
   // Only a begin's time is read: a later line's tells nothing of its listen.
   head->utc_ms = 0;

@@ -11,7 +11,8 @@
 // - the decoder's fast way for the lines this writer writes agrees with the
 //   full JSON reading on every line, and on every line sealed with its right
 //   checksum (a line's own checksum taken off first), so that what follows
-//   the checksum is tried too.
+//   the checksum is tried too; and a head read from a line's first members
+//   is that of the event the line gives.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -51,6 +52,12 @@ void CheckBothWays(std::string_view line) {
   const ListenLine kind = DecodeListenLine(line, &fast);
   FUZZ_CHECK(kind == DecodeListenLineInFull(line, &full));
   if (kind == ListenLine::Event) FUZZ_CHECK(SameEvent(fast, full));
+  // A head read from the first members is the event's own.
+  ListenLineHead head;
+  if (kind == ListenLine::Event && ReadListenLineHead(line, &head)) {
+    FUZZ_CHECK(head.kind == full.kind && head.id == full.id);
+    FUZZ_CHECK(head.utc_ms == (full.kind == ListenEventKind::Begin ? full.time.utc_ms : 0));
+  }
 }
 
 // `line` with its checksum made right: the bytes before a checksum's place
