@@ -36,6 +36,47 @@ inline uint64_t BytesNotPrintable(uint64_t word) {
   return (((word - kByteOnes * 0x20) & ~word) | word | (word + kByteOnes)) & kByteHighs;
 }
 
+// Whether every byte of `text` is printable ASCII (0x20 to 0x7E) other than
+// `a` and `b`: a word a step, and the last word read where it ends, over
+// bytes already looked at, so that no byte is looked at one by one but in a
+// text shorter than a word.
+inline bool PrintableAsciiWithout(const char* text, size_t size, char a, char b) {
+  const char* at = text;
+  const char* const end = text + size;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i first = _mm_set1_epi8(a), second = _mm_set1_epi8(b);
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+    const auto other = [&](const char* from) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      // Compared as signed: a byte from 0x80 on is below the space too.
+      const __m128i flags =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
+                       _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del)));
+      return _mm_movemask_epi8(flags) != 0;
+    };
+    for (; end - at > 16; at += 16) {
+      if (other(at)) return false;
+    }
+    return !other(end - 16);
+  }
+#endif
+  const auto other = [&](const char* from) {
+    const uint64_t word = LoadWord(from);
+    return (BytesNotPrintable(word) | BytesEqual(word, static_cast<uint8_t>(a)) |
+            BytesEqual(word, static_cast<uint8_t>(b))) != 0;
+  };
+  if (size >= 8) {
+    for (; end - at > 8; at += 8) {
+      if (other(at)) return false;
+    }
+    return !other(end - 8);
+  }
+  bool plain = true;
+  for (; at != end; ++at) plain &= *at >= 0x20 && *at < 0x7F && *at != a && *at != b;
+  return plain;
+}
+
 // How many bytes from `at` on, before `end`, are printable ASCII or 0x7F and
 // neither a quote nor a backslash: the run a JSON text's scan passes over in
 // one go. Sixteen bytes a step where the processor has SSE2, else eight.

@@ -24,17 +24,7 @@ bool NeedsQuotes(std::string_view field) {
 // Printable ASCII without a comma or a double quote, which both the text and
 // the field keep as they are: most texts.
 bool PlainField(std::string_view field) {
-  const char* at = field.data();
-  const char* const end = at + field.size();
-  for (; end - at >= 8; at += 8) {
-    const uint64_t word = LoadWord(at);
-    if ((BytesNotPrintable(word) | BytesEqual(word, ',') | BytesEqual(word, '"')) != 0) {
-      return false;
-    }
-  }
-  bool plain = true;
-  for (; at != end; ++at) plain &= *at >= 0x20 && *at < 0x7F && *at != ',' && *at != '"';
-  return plain;
+  return PrintableAsciiWithout(field.data(), field.size(), ',', '"');
 }
 
 void AppendField(std::string_view field, std::string* out) {

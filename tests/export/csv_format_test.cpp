@@ -154,24 +154,28 @@ TEST(CsvFormatTest, EachByteThatMattersIsFoundAnywhereInALongField) {
       {"a byte of no character", "\xFF", "\xEF\xBF\xBD", false, false},
       {"an OEM byte in a stored title", "\x82", "\xC3\xA9", false, true},
   };
-  const std::string kText = "abcdefghijklmnopqrs";
-  for (const Case& c : kCases) {
-    for (size_t at = 0; at <= kText.size(); ++at) {
-      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
-      const std::string text = kText.substr(0, at) + c.byte + kText.substr(at);
-      std::string field = kText.substr(0, at) + c.shown + kText.substr(at);
-      if (c.quoted) field = "\"" + field + "\"";
-      if (c.byte != "\x82") {
-        EXPECT_EQ(Exported<CsvFormat>(
-                      {ListenOf(PlayOf("A - t", kLocal, kUtc), text, text, text, -1, -1, text)},
-                      437, true),
-                  kCsvListenHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z," + field + "," +
-                      field + ",A - t," + field + ",,," + field + "\r\n");
-      }
-      if (c.stored_too) {
-        EXPECT_EQ(Exported<CsvFormat>({PlayOf(text, kLocal, kUtc)}),
-                  kCsvHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z,," + field + "," + field +
-                      "\r\n");
+  // Shorter than a word, than two, than a wide step, and longer.
+  for (const std::string letters :
+       {"abcd", "abcdefghijk", "abcdefghijklmnopqrs", "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"}) {
+    for (const Case& c : kCases) {
+      for (size_t at = 0; at <= letters.size(); ++at) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at) + " of " +
+                     std::to_string(letters.size() + 1));
+        const std::string text = letters.substr(0, at) + c.byte + letters.substr(at);
+        std::string field = letters.substr(0, at) + c.shown + letters.substr(at);
+        if (c.quoted) field = "\"" + field + "\"";
+        if (c.byte != "\x82") {
+          EXPECT_EQ(Exported<CsvFormat>(
+                        {ListenOf(PlayOf("A - t", kLocal, kUtc), text, text, text, -1, -1, text)},
+                        437, true),
+                    kCsvListenHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z," + field + "," +
+                        field + ",A - t," + field + ",,," + field + "\r\n");
+        }
+        if (c.stored_too) {
+          EXPECT_EQ(Exported<CsvFormat>({PlayOf(text, kLocal, kUtc)}),
+                    kCsvHeader + "2026-12-22T03:09:58,2026-12-22T02:09:58Z,," + field + "," +
+                        field + "\r\n");
+        }
       }
     }
   }
