@@ -1,12 +1,11 @@
 #include "export/listen_log_look.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string_view>
+#include <utility>
 
 #include "common/listen_line.h"
 #include "common/listen_log.h"
-#include "common/parallel_work.h"
 
 // The look may see more than the reading takes, never less and never other:
 // it reads the same lines of each range (ListenLogReader::NextLine, which
@@ -24,19 +23,19 @@
 // too, and passed over. Any other line the look cannot read so (not the
 // writer's form, a header aside) gives up: the log is then read whole.
 
-namespace {
-
-struct RangeLook {
+struct ListenLogLook::Range {
   bool usable = true;
   int64_t first_second = INT64_MAX;  // of its begins, in the log's order
   int64_t last_second = INT64_MIN;
   bool in_order = true;
   std::vector<int64_t> begins;  // ids, sorted after the look
   std::vector<int64_t> later;   // ids of every other line
+
+  void LookAt(FileSystem& files, const ShortText& name, int64_t from, int64_t to);
 };
 
-void LookAtRange(FileSystem& files, const ShortText& name, int64_t from, int64_t to,
-                 RangeLook* look) {
+void ListenLogLook::Range::LookAt(FileSystem& files, const ShortText& name, int64_t from,
+                                  int64_t to) {
   ListenLogReader reader(files);
   reader.Open(name, from, to);
   std::string_view line;
@@ -46,44 +45,54 @@ void LookAtRange(FileSystem& files, const ShortText& name, int64_t from, int64_t
     if (line.empty() || line.substr(0, kHeader.size()) == kHeader) continue;  // never an event
     if (!ReadListenLineHead(line, &head)) {
       if (!EndsWithChecksum(line)) continue;  // damaged: a line cut short and ended, say
-      look->usable = false;
+      usable = false;
       return;
     }
     if (head.kind != ListenEventKind::Begin) {
-      look->later.push_back(head.id);
+      later.push_back(head.id);
       continue;
     }
     // The second the reading gives the play, floor division as there.
     const int64_t second = head.utc_ms / 1000 - (head.utc_ms % 1000 < 0 ? 1 : 0);
-    if (second < look->last_second) look->in_order = false;
-    look->first_second = std::min(look->first_second, second);
-    look->last_second = second;
-    look->begins.push_back(head.id);
+    if (second < last_second) in_order = false;
+    first_second = std::min(first_second, second);
+    last_second = second;
+    begins.push_back(head.id);
   }
   if (reader.status() != StreamStatus::Ok && reader.status() != StreamStatus::ReadShort) {
-    look->usable = false;  // the reading reports it
+    usable = false;  // the reading reports it
   }
-  if (!std::is_sorted(look->begins.begin(), look->begins.end())) {
-    std::sort(look->begins.begin(), look->begins.end());
+  if (!std::is_sorted(begins.begin(), begins.end())) {
+    std::sort(begins.begin(), begins.end());
   }
 }
 
-}  // namespace
+ListenLogLook::ListenLogLook(FileSystem& files, const ShortText& name, std::vector<int64_t> starts,
+                             int64_t size)
+    : files_(files),
+      name_(name),
+      starts_(std::move(starts)),
+      size_(size),
+      ranges_(starts_.size()) {}
 
-ListenLogLook LookAtListenLog(FileSystem& files, const ShortText& name,
-                              const std::vector<int64_t>& starts, int64_t size, int threads,
-                              size_t most_ahead) {
-  ListenLogLook outcome;
-  std::vector<RangeLook> ranges(starts.size());
-  std::atomic<size_t> next{0};
-  RunInParallel(std::clamp<int>(threads, 1, static_cast<int>(ranges.size())), [&](int) {
-    for (size_t at; (at = next.fetch_add(1)) < starts.size();) {
-      const int64_t to = at + 1 < starts.size() ? starts[at + 1] : size;
-      LookAtRange(files, name, starts[at], to, &ranges[at]);
-    }
-  });
+ListenLogLook::~ListenLogLook() = default;
+
+bool ListenLogLook::LookAtNext() {
+  const size_t at = next_.fetch_add(1);
+  if (at >= starts_.size()) return false;
+  const int64_t to = at + 1 < starts_.size() ? starts_[at + 1] : size_;
+  ranges_[at].LookAt(files_, name_, starts_[at], to);
+  looked_.fetch_add(1);
+  return true;
+}
+
+bool ListenLogLook::done() const { return looked_.load() == ranges_.size(); }
+
+ListenLogOrder ListenLogLook::Order(size_t most_ahead) const {
+  ListenLogOrder outcome;
+  const std::vector<Range>& ranges = ranges_;
   int64_t last_second = INT64_MIN;
-  for (const RangeLook& range : ranges) {
+  for (const Range& range : ranges) {
     if (!range.usable || !range.in_order || range.first_second < last_second) return outcome;
     if (!range.begins.empty()) last_second = range.last_second;
   }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "export/listen_log_look.h"
-
 ListenPlayStream::ListenPlayStream(FileSystem& files, const ShortText& name,
                                    const CodePageEncoder& encoder)
     : files_(files), name_(name), encoder_(encoder) {}
@@ -22,18 +20,25 @@ bool ListenPlayStream::Start(const std::vector<int64_t>& starts, int threads, si
   size_ = facts.size;
   states_.assign(starts_.size(), kWaiting);
   ranges_.resize(starts_.size());
-  // The readers start on the first ranges while the look goes on: its answer
-  // is needed only to give them out. A reader that cannot start leaves its
-  // ranges to the caller, which reads each range it needs that no reader
-  // has taken.
+  // The readers and this thread look at the log first, all of them, and each
+  // reader goes on to read the first ranges once no range is left to look
+  // at: the look's answer is needed only to give them out. A reader that
+  // cannot start leaves its ranges to the caller, which reads each range it
+  // needs that no reader has taken.
+  look_ = std::make_unique<ListenLogLook>(files_, name_, starts_, size_);
   readers_.Start(std::clamp<int>(threads, 0, static_cast<int>(starts_.size())),
                  [this](int) { Work(); });
-  ListenLogLook look = LookAtListenLog(files_, name_, starts, size_, threads, window_ - 1);
-  if (!look.in_order) {
+  while (look_->LookAtNext()) {
+  }
+  lock_.Lock();
+  while (!look_->done()) lock_.Wait();
+  lock_.Unlock();
+  ListenLogOrder order = look_->Order(window_ - 1);
+  if (!order.in_order) {
     Stop();
     return false;
   }
-  reach_ = std::move(look.reach);
+  reach_ = std::move(order.reach);
   return true;
 }
 
@@ -53,7 +58,10 @@ void ListenPlayStream::Read(size_t k) {
 }
 
 void ListenPlayStream::Work() {
+  while (look_->LookAtNext()) {
+  }
   lock_.Lock();
+  lock_.WakeAll();  // the caller, where this was the last range looked at
   while (!stopping_) {
     const size_t end = std::min(states_.size(), released_ + window_);
     size_t k = released_;

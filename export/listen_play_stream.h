@@ -11,11 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/file_system.h"
 #include "common/parallel_work.h"
 #include "common/short_text.h"
+#include "export/listen_log_look.h"
 #include "export/listen_plays.h"
 #include "export/listen_range.h"
 #include "export/play_source.h"
@@ -57,6 +59,7 @@ class ListenPlayStream : public PlaySource {
   const CodePageEncoder& encoder_;
   std::vector<int64_t> starts_;
   int64_t size_ = 0;
+  std::unique_ptr<ListenLogLook> look_;  // shared with the readers
   std::vector<size_t> reach_;
   size_t window_ = 1;
 
