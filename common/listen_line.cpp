@@ -403,7 +403,9 @@ class WrittenLine {
  public:
   explicit WrittenLine(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}
 
-  bool Read(ListenEvent* event);
+  // Into a ListenEvent or a ListenEventView.
+  template <typename Event>
+  bool Read(Event* event);
   // Its first members alone: "event", "id" and "time", in the writer's form.
   bool ReadHead(ListenLineHead* head);
 
@@ -605,7 +607,12 @@ bool WrittenLine::ReadHead(ListenLineHead* head) {
   return head->kind != ListenEventKind::Begin || ReadTime(time, &head->utc_ms);
 }
 
-bool WrittenLine::Read(ListenEvent* event) {
+// A decoded text into an event's own text, or into a view of the line.
+void SetText(std::string& text, std::string_view value) { text.assign(value); }
+void SetText(std::string_view& text, std::string_view value) { text = value; }
+
+template <typename Event>
+bool WrittenLine::Read(Event* event) {
   // Each set where its key is seen, and read only then: left unset, for the
   // cost of setting them on every line.
   struct Span {
@@ -658,16 +665,16 @@ bool WrittenLine::Read(ListenEvent* event) {
   if (begin && !has(kPlayerKey)) return false;
   // The members of a begin count on a begin only.
   const auto text = [&](int key) { return begin ? texts(key) : std::string_view(); };
-  event->player_key.assign(text(kPlayerKey));
-  event->player.assign(text(kPlayer));
-  event->source.assign(text(kSource));
-  event->artist.assign(text(kArtist));
-  event->title.assign(text(kTitle));
-  event->album.assign(text(kAlbum));
+  SetText(event->player_key, text(kPlayerKey));
+  SetText(event->player, text(kPlayer));
+  SetText(event->source, text(kSource));
+  SetText(event->artist, text(kArtist));
+  SetText(event->title, text(kTitle));
+  SetText(event->album, text(kAlbum));
   event->split = begin && split;
-  event->track_id.assign(text(kTrackId));
+  SetText(event->track_id, text(kTrackId));
   event->length_ms = begin && has(kLength) ? counts[kLength] : -1;
-  event->shown.assign(text(kShown));
+  SetText(event->shown, text(kShown));
   if (!begin || !has(kStored)) event->stored.clear();
   return true;
 }
@@ -727,6 +734,32 @@ ListenLine DecodeListenLine(std::string_view line, ListenEvent* event) {
   if (!ChecksumMatches(line)) return ListenLine::Damaged;
   if (WrittenLine(line).Read(event)) return ListenLine::Event;
   return DecodeListenLineInFull(line, event);
+}
+
+ListenLine DecodeListenLine(std::string_view line, ListenEventView* event) {
+  if (line.empty()) return ListenLine::Other;
+  if (!ChecksumMatches(line)) return ListenLine::Damaged;
+  if (WrittenLine(line).Read(event)) return ListenLine::Event;
+  ListenEvent& full = event->full;
+  const ListenLine kind = DecodeListenLineInFull(line, &full);
+  if (kind != ListenLine::Event) return kind;
+  event->kind = full.kind;
+  event->id = full.id;
+  event->time = full.time;
+  event->played_ms = full.played_ms;
+  event->position_ms = full.position_ms;
+  event->player_key = full.player_key;
+  event->player = full.player;
+  event->source = full.source;
+  event->artist = full.artist;
+  event->title = full.title;
+  event->album = full.album;
+  event->split = full.split;
+  event->track_id = full.track_id;
+  event->length_ms = full.length_ms;
+  event->shown = full.shown;
+  event->stored = full.stored;
+  return kind;
 }
 
 bool ReadListenLineHead(std::string_view line, ListenLineHead* head) {

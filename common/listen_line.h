@@ -50,6 +50,34 @@ enum class ListenLine {
 // outcome leaves it unspecified.
 ListenLine DecodeListenLine(std::string_view line, ListenEvent* event);
 
+// A listen event with its texts seen where its line holds them: valid while
+// the line is and until the next decoding into it. The stored title's bytes,
+// written in hex, are its own.
+struct ListenEventView {
+  ListenEventKind kind = ListenEventKind::Begin;
+  int64_t id = 0;
+  ListenTime time;
+  int64_t played_ms = 0;
+  int64_t position_ms = -1;
+  std::string_view player_key;
+  std::string_view player;
+  std::string_view source;
+  std::string_view artist;
+  std::string_view title;
+  std::string_view album;
+  bool split = false;
+  std::string_view track_id;
+  int64_t length_ms = -1;
+  std::string_view shown;
+  std::string stored;
+  // A line read in full (a later writer's escapes, say): the texts are views
+  // of this event's.
+  ListenEvent full;
+};
+
+// The same into a view of the line's texts, without copying them.
+ListenLine DecodeListenLine(std::string_view line, ListenEventView* event);
+
 // The same by a full JSON reading alone. DecodeListenLine reads the lines as
 // this writer writes them by a faster way of its own and leaves every other
 // line to this one; the two always agree (the fuzz target compares them).

@@ -167,7 +167,8 @@ void ListenLogReader::Fail(StreamStatus status, uint32_t error_code) {
   error_code_ = error_code;
 }
 
-bool ListenLogReader::Next(ListenEvent* event) {
+template <typename Event>
+bool ListenLogReader::NextOf(Event* event) {
   std::string_view line;
   while (NextLine(&line)) {
     switch (DecodeListenLine(line, event)) {
@@ -179,6 +180,10 @@ bool ListenLogReader::Next(ListenEvent* event) {
   }
   return false;
 }
+
+bool ListenLogReader::Next(ListenEvent* event) { return NextOf(event); }
+
+bool ListenLogReader::Next(ListenEventView* event) { return NextOf(event); }
 
 bool ListenLogReader::NextLine(std::string_view* line) {
   while (!done_) {

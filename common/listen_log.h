@@ -17,6 +17,7 @@
 
 #include "common/file_system.h"
 #include "common/listen_event.h"
+#include "common/listen_line.h"
 #include "common/mend_torn_record.h"
 #include "common/scoped_file.h"
 #include "common/short_text.h"
@@ -77,6 +78,8 @@ class ListenLogReader {
   // The next event, or false at the end, before a last line cut short, or
   // once a call was refused; then false for good.
   bool Next(ListenEvent* event);
+  // The same with the texts seen in the line, valid until the next call.
+  bool Next(ListenEventView* event);
 
   // The next whole line as it stands, without its LF and not decoded, valid
   // until the next call; a line longer than any writer's is passed over and
@@ -92,6 +95,8 @@ class ListenLogReader {
 
  private:
   void Fail(StreamStatus status, uint32_t error_code);
+  template <typename Event>
+  bool NextOf(Event* event);
 
   FileSystem& files_;
   ScopedFile file_;

@@ -1,6 +1,6 @@
 #include "export/listen_range.h"
 
-#include <utility>
+#include <string>
 
 #include "common/listen_log.h"
 
@@ -17,8 +17,9 @@ void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t t
   constexpr int64_t kLeastListenBytes = 400;
   const int64_t bytes = std::min(reader.size(), to) - from;
   range->plays.Reserve(bytes > 0 ? static_cast<size_t>(bytes / kLeastListenBytes) : 0);
-  ListenEvent event;
-  ListenPlay play;
+  ListenEventView event;
+  Play play;
+  std::string stored;  // made from the artist and title where the line has none
   while (reader.Next(&event)) {
     if (event.kind != ListenEventKind::Begin) {
       if (const size_t* place = range->ids.Find(event.id)) {
@@ -32,21 +33,20 @@ void ReadRange(FileSystem& files, const ShortText& name, int64_t from, int64_t t
     int64_t utc = event.time.utc_ms / 1000 - (event.time.utc_ms % 1000 < 0 ? 1 : 0);
     play.utc_time = utc;
     play.local_time = utc + int64_t{event.time.offset_minutes} * 60;
-    // The event's texts are swapped in, not copied: the next line's reading
-    // reuses the storage it gets back.
     if (!event.stored.empty()) {
-      std::swap(play.stored_title, event.stored);
+      play.stored_title = event.stored;
     } else {
-      play.stored_title = StoredTitleOf(event.artist, event.title, encoder);
+      stored = StoredTitleOf(event.artist, event.title, encoder);
+      play.stored_title = stored;
     }
     if (play.stored_title.empty()) continue;  // nothing to name it by
     play.text_known = !event.title.empty();
-    std::swap(play.artist, event.artist);
-    std::swap(play.title, event.title);
-    std::swap(play.album, event.album);
+    play.artist = event.artist;
+    play.title = event.title;
+    play.album = event.album;
     play.length_ms = event.length_ms;
     play.played_ms = -1;
-    std::swap(play.player, event.player);
+    play.player = event.player;
     range->ids.Set(event.id, range->plays.size());
     range->plays.Add(play);
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "export/listen_plays.h"
+#include "export/play.h"
 
 class StoredPlays {
  public:
@@ -28,6 +29,9 @@ class StoredPlays {
 
   // Adds a copy of `play` after the plays held.
   void Add(const ListenPlay& play);
+  // The same of a play seen where its texts are (its stamp and the time to
+  // the next play are not kept).
+  void Add(const Play& play);
   // Moves the plays of `other` after the plays held, without a copy (they
   // stay a part of their own); `other` is left empty.
   void Append(StoredPlays&& other);

@@ -11,7 +11,8 @@
 // - the decoder's fast way for the lines this writer writes agrees with the
 //   full JSON reading on every line, and on every line sealed with its right
 //   checksum (a line's own checksum taken off first), so that what follows
-//   the checksum is tried too; and a head read from a line's first members
+//   the checksum is tried too, into an event and into a view of the line's
+//   texts alike; and a head read from a line's first members
 //   is that of the event the line gives.
 #include <gtest/gtest.h>
 
@@ -52,6 +53,20 @@ void CheckBothWays(std::string_view line) {
   const ListenLine kind = DecodeListenLine(line, &fast);
   FUZZ_CHECK(kind == DecodeListenLineInFull(line, &full));
   if (kind == ListenLine::Event) FUZZ_CHECK(SameEvent(fast, full));
+  // The same line into a view of its texts.
+  ListenEventView view;
+  view.artist = "left from before";
+  FUZZ_CHECK(DecodeListenLine(line, &view) == kind);
+  if (kind == ListenLine::Event) {
+    FUZZ_CHECK(
+        view.kind == full.kind && view.id == full.id && view.time.utc_ms == full.time.utc_ms &&
+        view.time.offset_minutes == full.time.offset_minutes && view.played_ms == full.played_ms &&
+        view.position_ms == full.position_ms && view.player_key == full.player_key &&
+        view.player == full.player && view.source == full.source && view.artist == full.artist &&
+        view.title == full.title && view.album == full.album && view.split == full.split &&
+        view.track_id == full.track_id && view.length_ms == full.length_ms &&
+        view.shown == full.shown && view.stored == full.stored);
+  }
   // A head read from the first members is the event's own.
   ListenLineHead head;
   if (kind == ListenLine::Event && ReadListenLineHead(line, &head)) {

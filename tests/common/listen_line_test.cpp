@@ -66,6 +66,30 @@ void ExpectSame(const ListenEvent& decoded, const ListenEvent& event) {
   EXPECT_EQ(decoded.stored, event.stored);
 }
 
+// A line decoded into a view of its texts, as its own event.
+ListenLine DecodeIntoView(std::string_view line, ListenEvent* event) {
+  ListenEventView view;
+  view.title = "left from before";
+  const ListenLine kind = DecodeListenLine(line, &view);
+  event->kind = view.kind;
+  event->id = view.id;
+  event->time = view.time;
+  event->played_ms = view.played_ms;
+  event->position_ms = view.position_ms;
+  event->player_key = view.player_key;
+  event->player = view.player;
+  event->source = view.source;
+  event->artist = view.artist;
+  event->title = view.title;
+  event->album = view.album;
+  event->split = view.split;
+  event->track_id = view.track_id;
+  event->length_ms = view.length_ms;
+  event->shown = view.shown;
+  event->stored = view.stored;
+  return kind;
+}
+
 // Each kind as its bytes (the CRCs are Python's zlib.crc32 of the bytes
 // before ,"crc"), and back.
 TEST(ListenLineTest, EncodesEachKindAsItsLineAndBack) {
@@ -117,9 +141,11 @@ TEST(ListenLineTest, EncodesEachKindAsItsLineAndBack) {
     SCOPED_TRACE(c.name);
     EncodeListenEvent(c.event, &line);
     EXPECT_EQ(line, std::string(c.line) + "\n");
-    ListenEvent decoded;
+    ListenEvent decoded, viewed;
     ASSERT_EQ(DecodeListenLine(Unended(line), &decoded), ListenLine::Event);
     ExpectSame(decoded, c.decoded);
+    ASSERT_EQ(DecodeIntoView(Unended(line), &viewed), ListenLine::Event);
+    ExpectSame(viewed, c.decoded);
   }
 }
 
@@ -387,10 +413,12 @@ TEST(ListenLineTest, ReadsEveryFormOfALineAlike) {
   expected.stored = "Halo";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    ListenEvent event;
+    ListenEvent event, viewed;
     event.album = "left from before";
     ASSERT_EQ(DecodeListenLine(c.line, &event), ListenLine::Event);
     ExpectSame(event, expected);
+    ASSERT_EQ(DecodeIntoView(c.line, &viewed), ListenLine::Event);
+    ExpectSame(viewed, expected);
   }
 }
 
