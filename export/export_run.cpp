@@ -107,17 +107,8 @@ class PlayFilter {
     const ListenPlay& listen = entry.play;
     if (!WithinDates(listen.local_time) || Skipped(entry)) return;
     play_.stamp = entry.stamp != 0 ? entry.stamp : StampOf(listen.local_time);
-    play_.local_time = listen.local_time;
-    play_.utc_time = listen.utc_time;
     play_.seconds_to_next = entry.seconds_to_next;
-    play_.stored_title = listen.stored_title;
-    play_.text_known = listen.text_known;
-    play_.artist = listen.artist;
-    play_.title = listen.title;
-    play_.album = listen.album;
-    play_.player = listen.player;
-    play_.length_ms = listen.length_ms;
-    play_.played_ms = listen.played_ms;
+    SeeListenPlay(listen, &play_);
     format_.Add(play_);
   }
 

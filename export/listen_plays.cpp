@@ -18,6 +18,19 @@ constexpr int kMostThreads = 16;
 
 }  // namespace
 
+void SeeListenPlay(const ListenPlay& listen, Play* play) {
+  play->local_time = listen.local_time;
+  play->utc_time = listen.utc_time;
+  play->stored_title = listen.stored_title;
+  play->text_known = listen.text_known;
+  play->artist = listen.artist;
+  play->title = listen.title;
+  play->album = listen.album;
+  play->length_ms = listen.length_ms;
+  play->played_ms = listen.played_ms;
+  play->player = listen.player;
+}
+
 bool CodePageEncoder::Load(int code_page) {
   utf8_ = code_page == kUtf8CodePage;
   bytes_.clear();

@@ -35,6 +35,10 @@ struct ListenPlay {
   std::string player;
 };
 
+// `listen`'s numbers and texts into `*play`, seen where `listen` holds them;
+// its stamp and the time to the next play stay as they are.
+void SeeListenPlay(const ListenPlay& listen, Play* play);
+
 // UTF-8 `text` in the single-byte `code_page` (kUtf8CodePage keeps it);
 // false where the system knows no such page.
 class CodePageEncoder {

@@ -79,16 +79,7 @@ const StoredPlays::Entry& StoredPlays::At(size_t i) const {
 
 void StoredPlays::Add(const ListenPlay& play) {
   Play view;
-  view.local_time = play.local_time;
-  view.utc_time = play.utc_time;
-  view.stored_title = play.stored_title;
-  view.text_known = play.text_known;
-  view.artist = play.artist;
-  view.title = play.title;
-  view.album = play.album;
-  view.length_ms = play.length_ms;
-  view.played_ms = play.played_ms;
-  view.player = play.player;
+  SeeListenPlay(play, &view);
   Add(view);
 }
 
