@@ -267,8 +267,7 @@ int Run::ReadInput(const std::string& log, InputKind kind, const CodePageEncoder
     const int threads = ListenLogThreads(processors);
     input->stream = std::make_unique<ListenPlayStream>(files_, ShortText(log), encoder);
     // Its readers leave one processor to the export.
-    if (input->stream->Start(ListenLogRanges(size, processors), std::max(threads - 1, 1),
-                             2 * threads)) {
+    if (input->stream->Start(ListenLogRanges(size), std::max(threads - 1, 1), 2 * threads)) {
       input->whole.listen_log = true;
       return kExitDone;
     }

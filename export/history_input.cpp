@@ -91,7 +91,7 @@ InputRead ReadHistoryInput(FileSystem& files, const std::string& name, InputKind
     const int64_t size = files.Inspect(ShortText(name), &facts).ok ? facts.size : 0;
     const int processors = ProcessorCount();
     const ListenLogRead read =
-        ReadListenPlays(files, ShortText(name), encoder, ListenLogRanges(size, processors),
+        ReadListenPlays(files, ShortText(name), encoder, ListenLogRanges(size),
                         ListenLogThreads(processors), &input->plays);
     outcome.damaged = read.damaged;
     status = read.status;

@@ -76,14 +76,12 @@ std::string StoredTitleOf(std::string_view artist, std::string_view title,
 
 int ListenLogThreads(int processors) { return std::clamp(processors, 1, kMostThreads); }
 
-std::vector<int64_t> ListenLogRanges(int64_t size, int processors) {
-  // Large enough that a range's reader costs little beside its reading;
-  // several a thread, so that a thread slowed by other work on the machine
-  // leaves its later ranges to the others.
-  constexpr int64_t kLeastRangeBytes = int64_t{16} << 20;
-  constexpr int kRangesPerThread = 4;
-  const int64_t count = std::clamp<int64_t>(size / kLeastRangeBytes, 1,
-                                            kRangesPerThread * ListenLogThreads(processors));
+std::vector<int64_t> ListenLogRanges(int64_t size) {
+  // Small, so that the first plays go out soon after the readers start and
+  // a range read ahead holds little; large enough that a range's reader
+  // costs little beside its reading.
+  constexpr int64_t kRangeBytes = int64_t{4} << 20;
+  const int64_t count = std::max<int64_t>(size / kRangeBytes, 1);
   std::vector<int64_t> starts;
   for (int64_t i = 0; i < count; ++i) starts.push_back(size / count * i);
   return starts;

@@ -71,9 +71,8 @@ struct ListenLogRead {
 int ListenLogThreads(int processors);
 
 // The starts of the ranges of bytes that a listen log of `size` bytes is read
-// in, side by side: 0, then one every so many megabytes, a few for each
-// thread, one for a small log.
-std::vector<int64_t> ListenLogRanges(int64_t size, int processors);
+// in, side by side: 0, then one about every 4 MiB; one for a log under 8 MiB.
+std::vector<int64_t> ListenLogRanges(int64_t size);
 
 // Reads every listen of the listen log `name` in the log's order into
 // `*plays`, its ranges starting at `starts` (0 first, rising) each read by a

@@ -284,32 +284,25 @@ TEST_F(ListenPlaysRangeTest, RangesReadAsOneReader) {
   }
 }
 
-TEST(ListenPlaysTest, RangesAreEvenAndFewForASmallLog) {
+TEST(ListenPlaysTest, RangesAreEvenAndOneForASmallLog) {
   constexpr int64_t kMiB = int64_t{1} << 20;
   struct Case {
     int64_t size;
-    int processors;
     std::vector<int64_t> starts;
   };
   const Case kCases[] = {
-      {0, 8, {0}},
-      {31 * kMiB, 8, {0}},
-      {32 * kMiB, 8, {0, 16 * kMiB}},
-      {800 * kMiB, 1, {0, 200 * kMiB, 400 * kMiB, 600 * kMiB}},
-      {800 * kMiB,
-       2,
-       {0, 100 * kMiB, 200 * kMiB, 300 * kMiB, 400 * kMiB, 500 * kMiB, 600 * kMiB, 700 * kMiB}},
-      {800 * kMiB, 0, {0, 200 * kMiB, 400 * kMiB, 600 * kMiB}},
+      {0, {0}},
+      {8 * kMiB - 1, {0}},
+      {8 * kMiB, {0, 4 * kMiB}},
+      {14 * kMiB, {0, 14 * kMiB / 3, 2 * (14 * kMiB / 3)}},  // the last range takes the rest
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.size);
-    EXPECT_EQ(ListenLogRanges(c.size, c.processors), c.starts);
+    EXPECT_EQ(ListenLogRanges(c.size), c.starts);
   }
-  // A large log on a large machine: ranges of 16 MiB, four for each of at
-  // most 16 threads.
-  EXPECT_EQ(ListenLogRanges(800 * kMiB, 15).size(), 50u);
-  EXPECT_EQ(ListenLogRanges(800 * kMiB, 15)[49], 49 * 16 * kMiB);
-  EXPECT_EQ(ListenLogRanges(4000 * kMiB, 40).size(), 64u);
+  // A large log: ranges of 4 MiB.
+  EXPECT_EQ(ListenLogRanges(800 * kMiB).size(), 200u);
+  EXPECT_EQ(ListenLogRanges(800 * kMiB)[199], 199 * 4 * kMiB);
   EXPECT_EQ(ListenLogThreads(15), 15);
   EXPECT_EQ(ListenLogThreads(40), 16);
   EXPECT_EQ(ListenLogThreads(0), 1);
