@@ -1,5 +1,7 @@
 #include "export/csv_format.h"
 
+#include <cstring>
+
 #include "common/byte_words.h"
 
 void CsvFormat::Begin() { out_.Append(listen_columns_ ? kListenOpening : kOpening); }
@@ -40,18 +42,19 @@ void AppendField(std::string_view field, std::string* out) {
   out->push_back('"');
 }
 
-// Milliseconds as whole seconds, or nothing where not known.
-void AppendSeconds(int64_t ms, std::string* out) {
-  if (ms < 0) return;
+// Milliseconds as whole seconds, or nothing where not known, at `*at`.
+char* PutSeconds(int64_t ms, char* at) {
+  if (ms < 0) return at;
   char digits[20];
   char* const end = digits + sizeof(digits);
-  char* at = end;
+  char* first = end;
   uint64_t seconds = static_cast<uint64_t>(ms / 1000);
   do {
-    *--at = static_cast<char>('0' + seconds % 10);
+    *--first = static_cast<char>('0' + seconds % 10);
     seconds /= 10;
   } while (seconds != 0);
-  out->append(at, static_cast<size_t>(end - at));
+  std::memcpy(at, first, static_cast<size_t>(end - first));
+  return at + (end - first);
 }
 
 }  // namespace
@@ -69,11 +72,15 @@ void CsvFormat::AppendText(std::string_view field, std::string* row) {
 void CsvFormat::AppendListenColumns(const Play& play, std::string* row) {
   row->push_back(',');
   AppendText(play.album, row);
-  row->push_back(',');
-  AppendSeconds(play.length_ms, row);
-  row->push_back(',');
-  AppendSeconds(play.played_ms, row);
-  row->push_back(',');
+  // The two counts and the commas around them in one append.
+  char counts[48];
+  char* at = counts;
+  *at++ = ',';
+  at = PutSeconds(play.length_ms, at);
+  *at++ = ',';
+  at = PutSeconds(play.played_ms, at);
+  *at++ = ',';
+  row->append(counts, static_cast<size_t>(at - counts));
   AppendText(play.player, row);
 }
 
