@@ -192,6 +192,7 @@ class Run {
                ListenMark* mark, bool* exists);
 
   int CheckOtherInput(const std::string& log, const FileFacts* output, const std::string& mark);
+  int OpenInput(const std::string& log, RecordWalk* walk);
   int KnowInputs(const std::vector<std::string>& logs, std::vector<InputKind>* kinds);
   int ReadInput(const std::string& log, InputKind kind, const CodePageEncoder& encoder,
                 Input* input, std::string* notes);
@@ -224,16 +225,30 @@ int Run::CheckOtherInput(const std::string& log, const FileFacts* output, const 
   return kExitDone;
 }
 
+// kExitDone with `log` opened by `*walk`; else the exit code, its line
+// written. A log is read more than once (a play log to learn its order
+// first): a pipe or a device is refused by its name, never opened.
+int Run::OpenInput(const std::string& log, RecordWalk* walk) {
+  FileFacts facts;
+  if (files_.Inspect(ShortText(log), &facts).ok &&
+      (facts.kind == FileKind::DeviceOrPipe || facts.kind == FileKind::Other)) {
+    return Fail(kExitLog, "cannot read " + log + ": it is not a file");
+  }
+  walk->Open(ShortText(log));
+  if (walk->status() != StreamStatus::Ok) {
+    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk->error_code()));
+  }
+  return kExitDone;
+}
+
 // kExitDone with the kind of each of `logs` in `*kinds`, each opened as a
 // file on a disk and its first bytes read once; else the exit code, its line
 // written.
 int Run::KnowInputs(const std::vector<std::string>& logs, std::vector<InputKind>* kinds) {
   for (const std::string& log : logs) {
     RecordWalk walk(files_);
-    walk.Open(ShortText(log));
-    if (walk.status() != StreamStatus::Ok) {
-      return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
-    }
+    int refused = OpenInput(log, &walk);
+    if (refused != kExitDone) return refused;
     walk.Close();
     InputKind kind = InputKind::PlayLog;
     IoResult known = KnowInput(files_, log, &kind);
@@ -379,10 +394,8 @@ int Run::Export(const ExportOptions& options) {
     return Fail(kExitLog, "cannot open play log " + log + ": the name is longer than 255 bytes");
   }
   RecordWalk walk(files_);
-  walk.Open(ShortText(log));
-  if (walk.status() != StreamStatus::Ok) {
-    return Fail(kExitLog, "cannot open play log " + log + ": " + Reason(walk.error_code()));
-  }
+  int refused_log = OpenInput(log, &walk);
+  if (refused_log != kExitDone) return refused_log;
 
   const std::string shown_output = to_file ? options.output : "standard output";
   if (to_file && options.output.size() > ShortText::kMaxLength) {

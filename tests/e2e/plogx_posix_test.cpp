@@ -214,6 +214,22 @@ TEST_F(PlogxPosixTest, AFullStandardOutputEndsTheRunWithItsReason) {
   EXPECT_EQ(ReadWholeFile(err), "plogx: cannot write standard output: No space left on device\n");
 }
 
+// A pipe or a device as an input is refused by its name, never opened (a
+// FIFO without a writer would hold the open for good).
+TEST_F(PlogxPosixTest, APipeOrADeviceAsAnInputIsNoFile) {
+  const std::string fifo = File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& input : {fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(input);
+    for (const std::vector<std::string>& inputs : {std::vector{input}, std::vector{log_, input}}) {
+      ProgramResult run = RunProgram("plogx", inputs);
+      EXPECT_EQ(run.exit_code, 2);
+      EXPECT_EQ(run.err, "plogx: cannot read " + input + ": it is not a file\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
 // Reads `fd` to its end (or, for a terminal's master side, until the last
 // writer has closed), then closes it.
 std::string ReadToEnd(int fd) {
