@@ -4,7 +4,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <emmintrin.h>
+#include <tmmintrin.h>
 #include <wmmintrin.h>
 
 #include <cstddef>
@@ -65,13 +65,14 @@ constexpr uint64_t BarrettQuotient() {
 constexpr uint64_t kPolynomialIn33Bits = uint64_t{kReflectedPolynomial} << 1 | 1;
 
 // Worked out by the compiler, once: for a fold over 128 bits (one part onto
-// the next sixteen bytes) and over 512 (four parts at once), and for the
-// reduction.
+// the next sixteen bytes), over 512 (four parts at once), over 256 and 384
+// (the four parts onto the last), and for the reduction.
 struct FoldConstants {
   uint64_t high_half, low_half;
 };
 constexpr FoldConstants FoldOver(int n) { return {TimesXToThe(n + 64), TimesXToThe(n)}; }
-constexpr FoldConstants kOver128 = FoldOver(128), kOver512 = FoldOver(512);
+constexpr FoldConstants kOver128 = FoldOver(128), kOver256 = FoldOver(256),
+                        kOver384 = FoldOver(384), kOver512 = FoldOver(512);
 constexpr uint64_t kTimesX96 = TimesXToThe(96), kTimesX64 = TimesXToThe(64);
 constexpr uint64_t kBarrettQuotient = BarrettQuotient();
 
@@ -79,9 +80,9 @@ constexpr uint64_t kBarrettQuotient = BarrettQuotient();
 // of the build keeps its flags. On 32-bit x86 the stack may be aligned to
 // only four bytes, and spilled registers need sixteen.
 #if defined(__i386__)
-#define PLOG_CLMUL __attribute__((target("pclmul,sse2"), force_align_arg_pointer))
+#define PLOG_CLMUL __attribute__((target("pclmul,ssse3"), force_align_arg_pointer))
 #else
-#define PLOG_CLMUL __attribute__((target("pclmul,sse2")))
+#define PLOG_CLMUL __attribute__((target("pclmul,ssse3")))
 #endif
 
 PLOG_CLMUL inline __m128i Load(const unsigned char* at) {
@@ -106,8 +107,8 @@ PLOG_CLMUL inline uint32_t Reduce(__m128i part) {
   const __m128i by96 = _mm_set_epi64x(0, static_cast<long long>(kTimesX96));
   __m128i rest = _mm_slli_si128(_mm_srli_si128(part, 8), 4);
   const __m128i within96 = _mm_xor_si128(_mm_clmulepi64_si128(part, by96, 0x00), rest);
-  // Its upper 32 bits times x^64 mod P, added to the lower 64: 64 bits, in
-  // the upper half.
+  // Its upper 32 bits times x^64 mod P, added to the lower 64: 64 bits,
+  // moved to the lower half of the register.
   const __m128i by64 = _mm_set_epi64x(0, static_cast<long long>(kTimesX64));
   rest = _mm_slli_si128(_mm_srli_si128(within96, 8), 8);
   const __m128i within64 =
@@ -123,28 +124,48 @@ PLOG_CLMUL inline uint32_t Reduce(__m128i part) {
       _mm_cvtsi128_si32(_mm_srli_si128(_mm_xor_si128(within64, product), 4)));
 }
 
-// The CRC register after `blocks` (at least one) blocks of sixteen bytes.
-PLOG_CLMUL uint32_t FoldBlocks(const unsigned char* at, size_t blocks, uint32_t crc) {
+// Byte shuffles for the last sixteen bytes: from `r`, the places of a
+// register moved r bytes up; from 16 + r, moved r bytes down.
+constexpr unsigned char kShifts[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+// The CRC register after `bytes`, at least sixteen of them.
+PLOG_CLMUL uint32_t FoldBytes(std::string_view bytes, uint32_t crc) {
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = at + bytes.size();
   const __m128i over128 = Constants(kOver128);
   __m128i part = _mm_xor_si128(Load(at), _mm_cvtsi32_si128(static_cast<int>(crc)));
   at += 16;
-  --blocks;
-  if (blocks >= 3) {
+  if (end - at >= 48) {
     // Four parts at once, each folded over the other three onto the next
     // sixteen bytes, so that the multiplications overlap.
     __m128i second = Load(at), third = Load(at + 16), fourth = Load(at + 32);
     at += 48;
-    blocks -= 3;
     const __m128i over512 = Constants(kOver512);
-    for (; blocks >= 4; blocks -= 4, at += 64) {
+    for (; end - at >= 64; at += 64) {
       part = Fold(part, over512, Load(at));
       second = Fold(second, over512, Load(at + 16));
       third = Fold(third, over512, Load(at + 32));
       fourth = Fold(fourth, over512, Load(at + 48));
     }
-    part = Fold(Fold(Fold(part, over128, second), over128, third), over128, fourth);
+    // The four onto the last, each over its own distance, again at once.
+    part = Fold(part, Constants(kOver384),
+                Fold(second, Constants(kOver256), Fold(third, over128, fourth)));
   }
-  for (; blocks > 0; --blocks, at += 16) part = Fold(part, over128, Load(at));
+  for (; end - at >= 16; at += 16) part = Fold(part, over128, Load(at));
+  if (const ptrdiff_t rest = end - at; rest > 0) {
+    // The part and the `rest` bytes after it, behind 16 - rest zero bytes
+    // (which change no CRC), make 32 bytes: the first sixteen, zeros and the
+    // part's first `rest` bytes, fold onto the part's other bytes and the
+    // rest, which the last sixteen bytes of the text end with.
+    const __m128i up = Load(kShifts + rest);
+    const __m128i first = _mm_shuffle_epi8(part, up);
+    const __m128i last = _mm_andnot_si128(_mm_cmplt_epi8(up, _mm_setzero_si128()), Load(end - 16));
+    const __m128i others = _mm_shuffle_epi8(part, Load(kShifts + 16 + rest));
+    part = Fold(first, over128, _mm_or_si128(others, last));
+  }
   return Reduce(part);
 }
 
@@ -152,16 +173,15 @@ PLOG_CLMUL uint32_t FoldBlocks(const unsigned char* at, size_t blocks, uint32_t 
 
 bool Crc32ClmulWorks() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
 }
 
 uint32_t Crc32ByClmul(std::string_view bytes, uint32_t crc) {
-  const size_t blocks = bytes.size() / 16;
-  if (blocks == 0) return Crc32ByTable(bytes, crc);
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  crc = ~FoldBlocks(at, blocks, ~crc);
-  return Crc32ByTable(bytes.substr(blocks * 16), crc);
+  if (bytes.size() < 16) return Crc32ByTable(bytes, crc);
+  return ~FoldBytes(bytes, ~crc);
 }
+
+#undef PLOG_CLMUL
 
 #else
 

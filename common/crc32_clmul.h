@@ -1,6 +1,6 @@
 // Crc32ByClmul: the CRC-32 of common/crc32.h by carry-less multiplication
 // (x86's PCLMULQDQ), which folds sixteen bytes a step several times faster
-// than the tables; what is left of the last sixteen goes through
+// than the tables; a text shorter than sixteen bytes goes through
 // Crc32ByTable.
 #ifndef PLOG_COMMON_CRC32_CLMUL_H_
 #define PLOG_COMMON_CRC32_CLMUL_H_

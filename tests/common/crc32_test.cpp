@@ -78,7 +78,7 @@ TEST(Crc32Test, ContinuesFromTheCrcOfTheBytesBefore) {
 
 // Every length up to a few hundred bytes from every place in sixteen, and a
 // CRC to continue from: the folding's four parts at once, its one part at a
-// time, its rest, and the length from which Crc32 folds.
+// time, each length of its rest, and the texts too short to fold.
 TEST(Crc32Test, FoldingAgreesWithTheTablesAtEveryLengthAndAlignment) {
   if (!Crc32ClmulWorks()) GTEST_SKIP() << "no carry-less multiplication on this processor";
   alignas(16) unsigned char buffer[16 + 400];
