@@ -30,10 +30,11 @@ class ListenPlayStream : public PlaySource {
   ListenPlayStream(const ListenPlayStream&) = delete;
   ListenPlayStream& operator=(const ListenPlayStream&) = delete;
 
-  // Looks at the log in ranges starting at `starts` and, where it stands in
-  // order, starts `threads` readers that keep at most `window` ranges read
-  // ahead of the plays given out. False: the log must be read whole
-  // (ReadListenPlays), as a log of one range always is; nothing runs.
+  // Looks at the log in ranges starting at `starts`, on this thread and
+  // `threads` readers, which then keep at most `window` ranges read ahead of
+  // the plays given out. False where the log does not stand in order: it
+  // must be read whole (ReadListenPlays), as a log of one range always is;
+  // nothing runs.
   bool Start(const std::vector<int64_t>& starts, int threads, size_t window);
 
   // A range the reading cannot read ends the plays there.
