@@ -25,8 +25,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder_test.h"
 
-// Long enough for a recorder step (once a second) on a loaded machine.
-constexpr int kOutcomeMs = 10000;
+// Long enough for a recorder step (once a second) on a loaded machine: a
+// wait ends as soon as its outcome is there, so only a failure waits it out.
+// Ten seconds were seen to run out on two shared cores.
+constexpr int kOutcomeMs = 30000;
 
 // A test with the recorders' stop event of its own, or skipped when it has
 // none, and a fresh folder; `np_` names np.txt there.
