@@ -36,6 +36,13 @@ inline uint64_t BytesNotPrintable(uint64_t word) {
   return (((word - kByteOnes * 0x20) & ~word) | word | (word + kByteOnes)) & kByteHighs;
 }
 
+// Whether each byte of `word` is a decimal digit: its high nibble 3, and
+// still 3 with 6 added.
+inline bool AllDecimalDigits(uint64_t word) {
+  constexpr uint64_t kNibbles = kByteOnes * 0xF0, kThrees = kByteOnes * 0x30;
+  return (word & kNibbles) == kThrees && ((word + kByteOnes * 6) & kNibbles) == kThrees;
+}
+
 // Whether every byte of `text` is printable ASCII (0x20 to 0x7E) other than
 // `a` and `b`: a word a step, and the last word read where it ends, over
 // bytes already looked at, so that no byte is looked at one by one but in a

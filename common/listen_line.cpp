@@ -218,18 +218,15 @@ static_assert(kTimeForm.size() == sizeof(kTimeWords.words));
 bool TimeDigits(std::string_view text, uint8_t (&values)[kTimeForm.size()]) {
   if (text.size() != kTimeForm.size()) return false;
   if constexpr (std::endian::native == std::endian::little) {
-    // A word at a time: the separators as they must be, the digits with the
-    // separators' places made '0' all within '0' to '9' (high nibble 3, and
-    // still 3 with 6 added).
-    constexpr uint64_t kNibbles = kByteOnes * 0xF0, kThrees = kByteOnes * 0x30;
+    // A word at a time: the separators as they must be, and the digits, the
+    // separators' places made '0', all decimal digits.
+    const uint64_t zeros = kByteOnes * '0';
     for (int w = 0; w < 3; ++w) {
       const uint64_t word = LoadWord(text.data() + 8 * w), digit = kTimeWords.digits[w];
       if ((word & ~digit) != (kTimeWords.words[w] & ~digit)) return false;
-      const uint64_t digits = (word & digit) | (kThrees & ~digit);
-      if ((digits & kNibbles) != kThrees || ((digits + kByteOnes * 6) & kNibbles) != kThrees) {
-        return false;
-      }
-      const uint64_t word_values = digits - kThrees;
+      const uint64_t digits = (word & digit) | (zeros & ~digit);
+      if (!AllDecimalDigits(digits)) return false;
+      const uint64_t word_values = digits - zeros;
       std::memcpy(values + 8 * w, &word_values, sizeof(word_values));
     }
     return true;
@@ -553,12 +550,10 @@ bool WrittenLine::Count(int64_t* count) {
   const char* const start = at_;
   uint64_t value = 0;  // wraps harmlessly past 18 digits, which are refused
   if constexpr (std::endian::native == std::endian::little) {
-    // Eight digits a step while there are (an id has thirteen): each byte
-    // with a high nibble of 3, still 3 with 6 added.
-    constexpr uint64_t kNibbles = kByteOnes * 0xF0, kThrees = kByteOnes * 0x30;
+    // Eight digits a step while there are (an id has thirteen).
     while (end_ - at_ >= 8 && at_ - start <= 18) {
       const uint64_t word = LoadWord(at_);
-      if ((word & kNibbles) != kThrees || ((word + kByteOnes * 6) & kNibbles) != kThrees) break;
+      if (!AllDecimalDigits(word)) break;
       value = value * 100000000 + EightDigitsValue(word);
       at_ += 8;
     }

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The processors the system offers, at least 1.
 int ProcessorCount();
@@ -36,7 +35,6 @@ class StartedWork {
  private:
   struct Threads;  // the platform's
   std::function<void(int)> work_;
-  std::vector<int> indexes_;
   std::unique_ptr<Threads> threads_;
 };
 

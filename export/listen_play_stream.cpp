@@ -51,10 +51,20 @@ void ListenPlayStream::Stop() {
 }
 
 void ListenPlayStream::Read(size_t k) {
+  states_[k] = kTaken;
+  // The memory of a range let go, where there is one.
+  if (!spares_.empty()) {
+    ranges_[k] = std::move(spares_.back());
+    spares_.pop_back();
+  }
+  lock_.Unlock();
   // The last range ends where the look ended: bytes appended since are
   // neither looked at nor read.
   const int64_t to = k + 1 < starts_.size() ? starts_[k + 1] : size_;
   ReadRange(files_, name_, starts_[k], to, encoder_, &ranges_[k]);
+  lock_.Lock();
+  states_[k] = kRead;
+  lock_.WakeAll();
 }
 
 void ListenPlayStream::Work() {
@@ -67,13 +77,7 @@ void ListenPlayStream::Work() {
     size_t k = released_;
     while (k < end && states_[k] != kWaiting) ++k;
     if (k < end) {
-      states_[k] = kTaken;
-      TakeSpare(k);
-      lock_.Unlock();
       Read(k);
-      lock_.Lock();
-      states_[k] = kRead;
-      lock_.WakeAll();
       continue;
     }
     if (end == states_.size() && k == end) break;  // every range taken
@@ -82,23 +86,10 @@ void ListenPlayStream::Work() {
   lock_.Unlock();
 }
 
-void ListenPlayStream::TakeSpare(size_t k) {
-  if (spares_.empty()) return;
-  ranges_[k] = std::move(spares_.back());
-  spares_.pop_back();
-}
-
 bool ListenPlayStream::Ready(size_t last) {
   for (; matched_ <= last; ++matched_) {
     lock_.Lock();
-    if (states_[matched_] == kWaiting) {
-      states_[matched_] = kTaken;
-      TakeSpare(matched_);
-      lock_.Unlock();
-      Read(matched_);
-      lock_.Lock();
-      states_[matched_] = kRead;
-    }
+    if (states_[matched_] == kWaiting) Read(matched_);
     while (states_[matched_] != kRead) lock_.Wait();
     lock_.Unlock();
     // Matched in the log's order, a listen's last line last: as one reader

@@ -51,9 +51,9 @@ class ListenPlayStream : public PlaySource {
   // Reads, or waits for the reading of, ranges up to `last`, and matches
   // their later lines in the log's order; false where one failed.
   bool Ready(size_t last);
+  // Under lock_, range `k` waiting: takes it and reads it, the lock let go
+  // meanwhile.
   void Read(size_t k);
-  // Under lock_: gives range `k`, about to be read, the memory of one let go.
-  void TakeSpare(size_t k);
 
   FileSystem& files_;
   const ShortText name_;
